@@ -1,0 +1,15 @@
+#include "config.h"
+
+Config::Config(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
+    : QDialog(parent, fl)
+{
+    setObjectName(name ? name : "Config");
+    setModal(modal);
+    setupUi(this);
+    languageChange();
+}
+
+void Config::languageChange()
+{
+    retranslateUi(this);
+}

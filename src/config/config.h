@@ -1,0 +1,20 @@
+#ifndef CONFIG_H
+#define CONFIG_H
+
+#include "ui_config.h"
+
+#include <QDialog>
+
+class Config : public QDialog, public Ui::Config
+{
+    Q_OBJECT
+
+public:
+    explicit Config(QWidget *parent = nullptr, const char *name = nullptr, bool modal = false,
+                Qt::WindowFlags fl = {});
+
+protected slots:
+    virtual void languageChange();
+};
+
+#endif

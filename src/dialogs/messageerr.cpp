@@ -1,0 +1,25 @@
+#include "messageerr.h"
+
+#include "formsupport.h"
+
+MessageErr::MessageErr(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
+    : QDialog(parent, fl)
+{
+    setObjectName(name ? name : "MessageErr");
+    setModal(modal);
+    setupUi(this);
+    languageChange();
+    resizeToDesign(this, QSize(450, 122));
+    connect(pushButtonMeEr, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void MessageErr::ShowText(const QString &text, const QColor &colour)
+{
+    setForegroundColour(textLabelMeEr, colour);
+    textLabelMeEr->setText(text);
+}
+
+void MessageErr::languageChange()
+{
+    retranslateUi(this);
+}

@@ -1,0 +1,156 @@
+#include "mainwindow.h"
+
+#include "deviceframe.h"
+#include "messageerr.h"
+#include "texthelpers.h"
+
+#include <QUdpSocket>
+#include <sys/socket.h>
+
+void MainWindow::makeSocket()
+{
+    // Datagrams still queued on the old socket are lost with it.
+    delete udpSock;
+    udpSock = new QUdpSocket;
+    // Bound at once: an unbound socket cannot wait for a reply, and an IPv4
+    // socket reports senders in the form the device address is compared in.
+    udpSock->bind(QHostAddress::AnyIPv4, 0);
+    const int enable = 1;
+    setsockopt(int(udpSock->socketDescriptor()), SOL_SOCKET, SO_BROADCAST, &enable,
+               sizeof enable);
+}
+
+bool MainWindow::waitForMore(int msecs)
+{
+    return udpSock->waitForReadyRead(msecs);
+}
+
+bool MainWindow::SendFrame(unsigned char *buf, unsigned short port)
+{
+    udpSock->writeDatagram(reinterpret_cast<const char *>(buf), frameLen, peerAddr, port);
+    waitForMore(200);
+    return true;
+}
+
+bool MainWindow::ReadReply(unsigned char *dest, bool showError)
+{
+    bool taken = false;
+    qint64 length = -1;
+    while (udpSock->state() == QAbstractSocket::BoundState && udpSock->hasPendingDatagrams()) {
+        // A datagram too long for the buffer is dropped whole, so no host on
+        // the network can cut the link by sending one.
+        if (udpSock->pendingDatagramSize() > BufferSize) {
+            udpSock->readDatagram(nullptr, 0);
+            continue;
+        }
+        QHostAddress sender;
+        length = udpSock->readDatagram(reinterpret_cast<char *>(rxBuf.data()), BufferSize,
+                                       &sender);
+        if (length < 0)
+            break;
+        if (peerAddr != QHostAddress(QHostAddress::Broadcast) && sender != peerAddr)
+            continue;
+        taken = true;
+        break;
+    }
+
+    if (taken) {
+        if (length > frame::TrailerLength && dest != rxBuf.data())
+            std::copy_n(rxBuf.data(), length - frame::TrailerLength, dest);
+        return true;
+    }
+
+    if (pollMode == 0)
+        missCount = 51;
+    if (missCount > 50) {
+        StopAllTimers();
+        pollMode = 1;
+        if (showError)
+            this->showError(QStringLiteral("There is no reply from tolm device.\n"
+                                           "Please check connection and power source."),
+                            QColor(100, 10, 10));
+    }
+    return false;
+}
+
+void MainWindow::showError(const QString &text, const QColor &colour)
+{
+    errDlg->ShowText(text, colour);
+    errDlg->show();
+}
+
+void MainWindow::stopTimer(int &id)
+{
+    if (id > 0)
+        killTimer(id);
+    id = TimerStopped;
+}
+
+void MainWindow::KillAllTimers()
+{
+    for (int &id : timerIds)
+        stopTimer(id);
+}
+
+void MainWindow::StopAllTimers()
+{
+    stopTimer(pingTimer);
+    KillAllTimers();
+}
+
+bool MainWindow::RequestLogin()
+{
+    missCount = 0;
+    KillAllTimers();
+    peerAddr = QHostAddress(quint32(curIPnum));
+    frameLen = frame::StandardLength;
+    std::array<unsigned char, BufferSize> request{};
+    frame::putHeader(request.data(), 1, 0, 1);
+    udpSock->writeDatagram(reinterpret_cast<const char *>(request.data()), frameLen + 3,
+                           peerAddr, udpPort);
+    waitForMore(200);
+    request.fill(0);
+    pollMode = 0;
+    if (!ReadReply(request.data(), false)) {
+        waitForMore(500);
+        ReadReply(request.data(), true);
+    }
+    timerIds[LoginTimer] = startTimer(100);
+    return true;
+}
+
+void MainWindow::StopL()
+{
+    KillAllTimers();
+    missCount = 0;
+}
+
+void MainWindow::TimerUpdate()
+{
+}
+
+void MainWindow::TimeOut(int id)
+{
+    if (id > 0)
+        killTimer(id);
+}
+
+unsigned long MainWindow::IPToLong(unsigned char *ip)
+{
+    return ::IPToLong(ip);
+}
+
+bool MainWindow::StrToIP(const QString &text, unsigned char *out)
+{
+    return ::StrToIP(text, out);
+}
+
+void MainWindow::LongToIP(unsigned long value, unsigned char *out)
+{
+    ::LongToIP(value, out);
+}
+
+int MainWindow::sifrpass(const QString &password, unsigned char *out)
+{
+    return ::sifrpass(password, out);
+}

@@ -1,0 +1,128 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include "ui_mainwindow.h"
+
+#include <QDialog>
+#include <QHostAddress>
+#include <QString>
+#include <array>
+#include <vector>
+
+class QUdpSocket;
+class MessageErr;
+class Writing;
+class Monitor;
+class Config;
+
+// The main window owns every exchange with the devices: the one UDP socket,
+// the current device, the password of the running command, the timers and
+// the buffers. Its dialogs never talk to a device.
+//
+// Each exchange runs to its end inside the slot or timer event that started
+// it, blocking on the socket with short waits; the ordering of timers,
+// prompts and replies depends on that.
+//
+// The implementation is split by concern: mainwindow.cpp (form and hooks),
+// link.cpp (socket, frames, timers), discovery.cpp (scan, table, online
+// check), configcommands.cpp, devicecommands.cpp and firmware.cpp.
+class MainWindow : public QDialog, public Ui::MainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr, const char *name = nullptr,
+                        bool modal = false, Qt::WindowFlags fl = {});
+    ~MainWindow() override;
+
+    virtual bool UploadFirmware();
+    virtual unsigned long IPToLong(unsigned char *ip);
+    virtual bool StrToIP(const QString &text, unsigned char *out);
+    virtual bool RequestLogin();
+    virtual bool SendFrame(unsigned char *buf, unsigned short port);
+    virtual bool ReadReply(unsigned char *dest, bool showError);
+    virtual bool CheckDevice();
+    virtual bool SendConfig(int blockLength);
+
+    void SendNewIP(unsigned long address);
+    void KillAllTimers();
+
+    // The dialogs that live as long as the window.
+    MessageErr *errDlg = nullptr;
+    Writing *writeDlg = nullptr;
+    Monitor *monitorDlg = nullptr;
+    Config *configDlg = nullptr;
+
+public slots:
+    virtual void Scan();
+    virtual void SetIP();
+    virtual void Configure();
+    virtual void TolmAb();
+    virtual void actualize();
+    virtual bool IPchan();
+    virtual void LongToIP(unsigned long value, unsigned char *out);
+    void timerEvent(QTimerEvent *event) override;
+    virtual void StopL();
+    virtual void TimerUpdate();
+    virtual void TimeOut(int id);
+    virtual void ShowAIP(unsigned long address);
+    virtual int sifrpass(const QString &password, unsigned char *out);
+    virtual bool DafaultSet();
+    virtual bool Firmware();
+    virtual bool ConnectToIP();
+    virtual bool ping();
+    virtual void SetDate();
+    virtual void DoDateTime(unsigned char *time);
+    virtual bool ShowMonitor();
+
+protected slots:
+    virtual void languageChange();
+
+protected:
+    // Slots of the eight timer ids that KillAllTimers stops together.
+    enum TimerSlot { LoginTimer = 3, RescanAfterIP = 4, UploadTimer = 5, RescanAfterDefaults = 6 };
+    static constexpr int TimerStopped = -10;
+    static constexpr int BufferSize = 2048;
+
+    // Link state shared by every command.
+    QUdpSocket *udpSock = nullptr;
+    unsigned short udpPort = 0;
+    QHostAddress peerAddr{quint32(0)};
+    unsigned char curIP[4] = {0, 0, 0, 0};
+    unsigned long curIPnum = 0;
+    QString curPassword;
+    int frameLen = 0;
+    std::array<unsigned char, BufferSize> rxBuf{};
+    std::array<unsigned char, BufferSize> lastReply{};
+    qint16 missCount = 0;
+    quint8 pollMode = 0;
+    int pingTimer = TimerStopped;
+    int timerIds[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+    // Device table.
+    qint16 curRow = 0;
+    quint8 tableActive = 0;
+    QString rowSerial[20];
+
+    // Firmware upload.
+    std::vector<unsigned char> fwImage;
+    int fwSeq = 0;
+    int fwLast = 0;
+    int fwChunks = 0;
+
+    void makeSocket();
+    bool waitForMore(int msecs);
+    void StopAllTimers();
+    void stopTimer(int &id);
+    void showError(const QString &text, const QColor &colour);
+    QString cellText(int row, int column) const;
+
+    void onlineCheckTick();
+    void uploadStep();
+
+private:
+    void init();
+    void destroy();
+};
+
+#endif
