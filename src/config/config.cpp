@@ -13,3 +13,12 @@ void Config::languageChange()
 {
     retranslateUi(this);
 }
+
+int Config::GetData(unsigned char *)
+{
+    return 0;
+}
+
+void Config::SetData(unsigned char *, QString, QString, QString, unsigned long)
+{
+}
