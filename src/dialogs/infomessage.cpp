@@ -12,8 +12,11 @@ InfoMessage::InfoMessage(QWidget *parent, const char *name, bool modal, Qt::Wind
     resizeToDesign(this, QSize(400, 114));
     connect(pushButtonInf1, &QPushButton::clicked, this, &QDialog::accept);
     connect(pushButtonInf2, &QPushButton::clicked, this, &QDialog::reject);
-    // No takes the focus first, so Space alone does not confirm.
+    // No comes first, so Space alone does not confirm. With only two buttons
+    // Qt takes the cycle as already in order and leaves Yes first, so No is
+    // given the first focus as well.
     setTabOrder(pushButtonInf2, pushButtonInf1);
+    pushButtonInf2->setFocus();
 }
 
 void InfoMessage::showText(const QString &text, const QColor &colour)
