@@ -20,7 +20,7 @@ void setProgress(QProgressBar *bar, int progress, int total)
 {
     if (bar->maximum() != total)
         bar->setRange(0, total);
-    if (progress == bar->value() || progress < 0 || (total > 0 && progress > total))
+    if (progress == bar->value() || progress < 0 || (total != 0 && progress > total))
         return;
     bar->setValue(progress);
 }
