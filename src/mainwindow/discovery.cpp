@@ -1,33 +1,198 @@
 #include "mainwindow.h"
 
+#include "deviceframe.h"
+#include "discoveryreply.h"
+#include "download.h"
+
+#include <QUdpSocket>
+#include <vector>
+
+namespace {
+
+const char kOffLine[] = "<font color=\"#dc0000\"><b>OFF Line</b></font>";
+const char kChecking[] = "<font color=\"#009deb\"><b>Checking...</b></font>";
+const char kOnLine[] = "<font color=\"#00aa00\"><b>ON Line</b></font>";
+
+constexpr int ScanBufferSize = 12288;
+constexpr int ScanCycles = 20;
+constexpr int RepeatCompareLength = 100;
+
+} // namespace
+
 void MainWindow::Scan()
 {
+    for (int row = 0; row < MainTable->rowCount(); ++row)
+        for (int column = 0; column < 4; ++column)
+            setCellText(row, column, QString(""));
+    tableActive = 1;
+    makeSocket();
+    std::vector<unsigned char> buffer(ScanBufferSize, 0);
+    curRow = 0;
+    missCount = 0;
+    StopAllTimers();
+    MainTable->setFocus();
+
+    peerAddr = QHostAddress(QHostAddress::Broadcast);
+    frameLen = frame::StandardLength;
+    buffer[0] = 0x49;
+    udpSock->writeDatagram(reinterpret_cast<const char *>(buffer.data()), frameLen, peerAddr,
+                           udpPort);
+    std::fill_n(buffer.begin(), BufferSize, 0);
+
+    auto *progress = new Download(this, "mse", true);
+    progress->setWindowTitle("Scaning...");
+    progress->SetProg(0, ScanCycles - 1);
+    progress->show();
+
+    waitForMore(1000);
+    std::fill_n(lastReply.begin(), RepeatCompareLength, 0);
+
+    for (int cycle = 0; cycle < ScanCycles; ++cycle) {
+        std::fill(buffer.begin(), buffer.end(), 0);
+        qint64 length = 0;
+        if (udpSock->state() == QAbstractSocket::BoundState) {
+            // Any sender is taken: the devices answer from their own addresses.
+            length = udpSock->readDatagram(reinterpret_cast<char *>(buffer.data()),
+                                           ScanBufferSize);
+            waitForMore(100);
+            if (length <= 0) {
+                waitForMore(300);
+                length = udpSock->readDatagram(reinterpret_cast<char *>(buffer.data()),
+                                               ScanBufferSize);
+            }
+        }
+
+        if (length < 0) {
+            if (++missCount > ScanCycles - 1) {
+                KillAllTimers();
+                showError(QStringLiteral("No UPS monitoring device was found.\n"
+                                         "Please check connection and power source."),
+                          QColor(100, 10, 10));
+                break;
+            }
+        } else {
+            // A device that answers twice in a row is listed once.
+            if (std::equal(buffer.begin(), buffer.begin() + RepeatCompareLength,
+                           lastReply.begin()))
+                std::fill(buffer.begin(), buffer.end(), 0);
+            else
+                std::copy_n(buffer.begin(), RepeatCompareLength, lastReply.begin());
+            missCount = 0;
+
+            if (isDiscoveryReply(buffer.data())) {
+                const DeviceEntry entry = decodeDiscoveryReply(buffer.data());
+                setCellText(curRow, 3, entry.address);
+                rowSerial[curRow] = entry.serial;
+                setCellText(curRow, 0, entry.name);
+                setCellText(curRow, 1, entry.status);
+                setCellText(curRow, 2, entry.events);
+                if (curRow < ScanCycles - 1)
+                    ++curRow;
+            }
+        }
+        progress->SetProg(cycle, ScanCycles - 1);
+    }
+
+    progress->close();
+    delete progress;
+    MainTable->setCurrentCell(0, 0);
+    actualize();
 }
 
 void MainWindow::actualize()
 {
+    if (tableActive != 1)
+        return;
+    curRow = qint16(MainTable->currentRow());
+    const QString address = cellText(curRow, 3);
+    const bool parsed = StrToIP(address, curIP);
+    if (parsed)
+        curIPnum = IPToLong(curIP);
+    // An empty row leaves the previous device as the destination.
+    peerAddr = QHostAddress(quint32(curIPnum));
+    const bool valid = !address.isEmpty() && parsed;
+    for (QPushButton *button :
+         {pushButtonMW3, pushButtonMW4, pushButtonMW8, pushButtonMW12, pushButtonMW2})
+        button->setEnabled(valid);
 }
 
 bool MainWindow::ping()
 {
+    textLabelOFF->setText(kOffLine);
+    const QString text = lineEditMW1->text();
+    stopTimer(pingTimer);
+    if (StrToIP(text, curIP)) {
+        textLabelOFF->setText(kChecking);
+        curIPnum = IPToLong(curIP);
+        peerAddr = QHostAddress(quint32(curIPnum));
+        pingTimer = startTimer(1000);
+    }
     return true;
 }
 
 void MainWindow::onlineCheckTick()
 {
+    std::array<unsigned char, frame::StandardLength> probe{};
+    probe[0] = 0x49;
+    rxBuf.fill(0);
+    qint64 length = -1;
+    if (udpSock->state() == QAbstractSocket::BoundState) {
+        udpSock->writeDatagram(reinterpret_cast<const char *>(probe.data()), probe.size(),
+                               peerAddr, udpPort);
+        waitForMore(500);
+    }
+    if (udpSock->state() == QAbstractSocket::BoundState) {
+        pollMode = 0;
+        length = takeDatagram();
+    }
+
+    stopTimer(pingTimer);
+    if (length >= 1 && isDiscoveryReply(rxBuf.data())) {
+        textLabelOFF->setText(kOnLine);
+        pingTimer = startTimer(2000);
+    } else {
+        textLabelOFF->setText(kOffLine);
+    }
 }
 
 void MainWindow::SetIP()
 {
+    KillAllTimers();
+    StrToIP(cellText(MainTable->currentRow(), 3), curIP);
+    curIPnum = IPToLong(curIP);
+    ShowAIP(curIPnum);
 }
 
 bool MainWindow::ConnectToIP()
 {
-    return false;
+    if (!StrToIP(lineEditMW1->text(), curIP))
+        return false;
+    curIPnum = IPToLong(curIP);
+    CheckDevice();
+    return true;
 }
 
 bool MainWindow::CheckDevice()
 {
+    frameLen = frame::StandardLength;
+    std::array<unsigned char, BufferSize> buffer{};
+    frame::putHeader(buffer.data(), 1, 0, 1);
+    udpSock->writeDatagram(reinterpret_cast<const char *>(buffer.data()), frameLen, peerAddr,
+                           udpPort);
+    waitForMore(200);
+    buffer.fill(0);
+    pollMode = 0;
+    if (!ReadReply(buffer.data(), false)) {
+        waitForMore(500);
+        ReadReply(buffer.data(), true);
+    }
+
+    // A device that answers is the current one, whatever row is selected.
+    const bool present = frame::startsWith(buffer.data(), {1, 0, 2});
+    tableActive = present ? 0 : 1;
+    for (QPushButton *button :
+         {pushButtonMW3, pushButtonMW4, pushButtonMW8, pushButtonMW7, pushButtonMW2})
+        button->setEnabled(present);
     return true;
 }
 
@@ -35,4 +200,12 @@ QString MainWindow::cellText(int row, int column) const
 {
     const QTableWidgetItem *cell = MainTable->item(row, column);
     return cell ? cell->text() : QString();
+}
+
+void MainWindow::setCellText(int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *cell = MainTable->item(row, column))
+        cell->setText(text);
+    else
+        MainTable->setItem(row, column, new QTableWidgetItem(text));
 }

@@ -32,10 +32,8 @@ bool MainWindow::SendFrame(unsigned char *buf, unsigned short port)
     return true;
 }
 
-bool MainWindow::ReadReply(unsigned char *dest, bool showError)
+qint64 MainWindow::takeDatagram()
 {
-    bool taken = false;
-    qint64 length = -1;
     while (udpSock->state() == QAbstractSocket::BoundState && udpSock->hasPendingDatagrams()) {
         // A datagram too long for the buffer is dropped whole, so no host on
         // the network can cut the link by sending one.
@@ -44,17 +42,21 @@ bool MainWindow::ReadReply(unsigned char *dest, bool showError)
             continue;
         }
         QHostAddress sender;
-        length = udpSock->readDatagram(reinterpret_cast<char *>(rxBuf.data()), BufferSize,
-                                       &sender);
+        const qint64 length = udpSock->readDatagram(reinterpret_cast<char *>(rxBuf.data()),
+                                                    BufferSize, &sender);
         if (length < 0)
-            break;
+            return -1;
         if (peerAddr != QHostAddress(QHostAddress::Broadcast) && sender != peerAddr)
             continue;
-        taken = true;
-        break;
+        return length;
     }
+    return -1;
+}
 
-    if (taken) {
+bool MainWindow::ReadReply(unsigned char *dest, bool showError)
+{
+    const qint64 length = takeDatagram();
+    if (length >= 0) {
         if (length > frame::TrailerLength && dest != rxBuf.data())
             std::copy_n(rxBuf.data(), length - frame::TrailerLength, dest);
         return true;

@@ -116,6 +116,8 @@ protected:
     void stopTimer(int &id);
     void showError(const QString &text, const QColor &colour);
     QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString &text);
+    qint64 takeDatagram();
 
     void onlineCheckTick();
     void uploadStep();

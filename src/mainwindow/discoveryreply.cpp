@@ -1,0 +1,21 @@
+#include "discoveryreply.h"
+
+#include "deviceframe.h"
+
+bool isDiscoveryReply(const unsigned char *reply)
+{
+    return frame::startsWith(reply, {0x49, 0, 0});
+}
+
+DeviceEntry decodeDiscoveryReply(const unsigned char *reply)
+{
+    DeviceEntry entry;
+    entry.address = QString("%1.%2.%3.%4").arg(reply[3]).arg(reply[4]).arg(reply[5]).arg(reply[6]);
+    for (int i = 7; i < 13; ++i)
+        entry.serial += QString("%1").arg(reply[i], 2, 16, QChar('0')).toUpper();
+    for (int i = 13; i < 28 && reply[i] != 0; ++i)
+        entry.name += QChar(reply[i]);
+    entry.status = reply[28] == 0 ? QStringLiteral("POWER") : QStringLiteral("BATTERY");
+    entry.events = QString::number(reply[29] * 256 + reply[30]);
+    return entry;
+}
