@@ -1,5 +1,7 @@
 #include "writing.h"
 
+#include "formsupport.h"
+
 Writing::Writing(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)
 {
@@ -7,6 +9,17 @@ Writing::Writing(QWidget *parent, const char *name, bool modal, Qt::WindowFlags 
     setModal(modal);
     setupUi(this);
     languageChange();
+    resizeToDesign(this, QSize(297, 100));
+}
+
+void Writing::SetVersion(const QString &text)
+{
+    textLabelWR2->setText(text);
+}
+
+void Writing::UpdateBar(unsigned int current, unsigned int total)
+{
+    setProgress(progressBarWF3, static_cast<int>(current), static_cast<int>(total));
 }
 
 void Writing::languageChange()

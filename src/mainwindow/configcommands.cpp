@@ -1,15 +1,94 @@
 #include "mainwindow.h"
 
+#include "config.h"
+#include "deviceframe.h"
+
 void MainWindow::Configure()
 {
+    askPassword();
+    if (curPassword.isEmpty())
+        return;
+
+    std::array<unsigned char, BufferSize> buffer{};
+    missCount = 0;
+    peerAddr = QHostAddress(quint32(curIPnum));
+    frameLen = frame::StandardLength;
+    frame::putHeader(buffer.data(), 1, 0, 1);
+    frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Whole);
+    sendDatagram(buffer.data(), frameLen + 3);
+    readStandardReply(buffer);
+
+    if (frame::isWrongPassword(buffer.data(), 1, 0, 1)) {
+        KillAllTimers();
+        showWrongPassword();
+        curPassword = "";
+        return;
+    }
+    // Without the device's block there is nothing to edit or write back.
+    if (!frame::startsWith(buffer.data(), {1, 0, 2}))
+        return;
+
+    configDlg->SetData(buffer.data() + frame::PayloadOffset, rowSerial[curRow], QString(""),
+                       curPassword, curIPnum);
+    rxBuf.fill(0);
+    if (configDlg->exec() == QDialog::Accepted)
+        SendConfig(configDlg->GetData(rxBuf.data()));
 }
 
-bool MainWindow::SendConfig(int)
+bool MainWindow::SendConfig(int blockLength)
 {
+    std::array<unsigned char, BufferSize> buffer{};
+    missCount = 0;
+    peerAddr = QHostAddress(quint32(curIPnum));
+    frameLen = frame::StandardLength;
+    frame::putHeader(buffer.data(), 1, 0, 9);
+    frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Field);
+    std::copy_n(rxBuf.data(), blockLength, buffer.data() + frame::DataOffset);
+    sendDatagram(buffer.data(), blockLength + 42);
+    readStandardReply(buffer);
+
+    if (frame::startsWith(buffer.data(), {1, 0, 2})) {
+        showInfo("New configuration was accepted.<br>Please wait for Tolm's restart.");
+        return true;
+    }
+    if (frame::isWrongPassword(buffer.data(), 1, 0, 9))
+        showError("Incorrect password.", QColor(150, 10, 10));
+    else
+        showError("ERROR: New configuration wasn't accepted.", QColor(150, 10, 10));
     return false;
 }
 
 bool MainWindow::DafaultSet()
 {
+    if (!askPassword())
+        return false;
+
+    std::array<unsigned char, BufferSize> request{};
+    std::array<unsigned char, BufferSize> reply{};
+    frame::putHeader(request.data(), 1, 0, 8);
+    frame::putPassword(request.data(), curPassword, frame::PasswordForm::Cut);
+    peerAddr = QHostAddress(quint32(curIPnum));
+    // The length in force: 1029 right after a firmware upload started.
+    SendFrame(request.data(), udpPort);
+    waitForMore(200);
+    if (!ReadReply(reply.data(), false)) {
+        pollMode = 0;
+        waitForMore(1000);
+        ReadReply(reply.data(), false);
+    }
+
+    if (frame::isWrongPassword(reply.data(), 1, 0, 8)) {
+        KillAllTimers();
+        showWrongPassword();
+        curPassword = "";
+        return false;
+    }
+    if (frame::startsWith(reply.data(), {1, 0, 2})) {
+        showInfo("Default values was set.<br>Please wait for Tolm's restart.");
+        stopTimer(timerIds[RescanAfterDefaults]);
+        timerIds[RescanAfterDefaults] = startTimer(5000);
+        return true;
+    }
+    showError("Error: Default values can't  be set.", QColor(150, 10, 10));
     return false;
 }

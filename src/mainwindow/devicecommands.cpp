@@ -1,27 +1,240 @@
 #include "mainwindow.h"
 
+#include "changeip.h"
+#include "datetime.h"
+#include "deviceframe.h"
+#include "monitor.h"
+#include "tolmabout.h"
+
+namespace {
+
+constexpr int RecordLength = 70;
+constexpr int MaxRecords = 80;
+// Slots each log shows; later records all land in the slot past them.
+constexpr int UpsLogSlots = 60;
+constexpr int LoginLogSlots = 10;
+
+} // namespace
+
 void MainWindow::SetDate()
 {
+    askPassword();
+    if (curPassword.isEmpty())
+        return;
+
+    std::array<unsigned char, BufferSize> buffer{};
+    missCount = 0;
+    peerAddr = QHostAddress(quint32(curIPnum));
+    frameLen = frame::StandardLength;
+    frame::putHeader(buffer.data(), 1, 0, 6);
+    frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Whole);
+    sendDatagram(buffer.data(), frameLen + 3);
+    readStandardReply(buffer);
+
+    if (frame::isWrongPassword(buffer.data(), 1, 0, 6)) {
+        KillAllTimers();
+        showWrongPassword();
+        curPassword = "";
+        return;
+    }
+    if (!frame::startsWith(buffer.data(), {1, 0, 2}))
+        return;
+
+    StopAllTimers();
+    unsigned char time[7];
+    std::copy_n(buffer.data() + 3, 7, time);
+    bool accepted = false;
+    {
+        DateTime dialog(this, "datumacas", true);
+        dialog.setData(time);
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted)
+            dialog.getData(time);
+    }
+    if (accepted)
+        DoDateTime(time);
 }
 
-void MainWindow::DoDateTime(unsigned char *)
+void MainWindow::DoDateTime(unsigned char *time)
 {
+    rxBuf.fill(0);
+    peerAddr = QHostAddress(quint32(curIPnum));
+    frameLen = frame::StandardLength;
+    frame::putHeader(rxBuf.data(), 1, 0, 7);
+    frame::putPassword(rxBuf.data(), curPassword, frame::PasswordForm::Field);
+    std::copy_n(time, 7, rxBuf.data() + frame::DataOffset);
+    sendDatagram(rxBuf.data(), frameLen + 3);
+    readStandardReply(rxBuf);
+
+    if (frame::isWrongPassword(rxBuf.data(), 1, 0, 7)) {
+        KillAllTimers();
+        showWrongPassword();
+        curPassword = "";
+    } else if (frame::startsWith(rxBuf.data(), {1, 0, 2})) {
+        showInfo("Date and time was succefuly set.");
+    }
 }
 
 bool MainWindow::ShowMonitor()
 {
-    return false;
+    curPassword = "";
+    int records = -1;
+    int failures = 0;
+    int upsCount = 0;
+    int successCount = 0;
+    int failedCount = 0;
+
+    if (!askPassword())
+        return false;
+
+    rxBuf.fill(0);
+    missCount = 0;
+    peerAddr = QHostAddress(quint32(curIPnum));
+    frame::putHeader(rxBuf.data(), 5, 1, 1);
+    frame::putPassword(rxBuf.data(), curPassword, frame::PasswordForm::Whole);
+    frameLen = frame::MonitorLength;
+    sendDatagram(rxBuf.data(), frameLen);
+
+    waitForMore(200);
+    rxBuf.fill(0);
+    pollMode = 0;
+    if (!ReadReply(rxBuf.data(), false)) {
+        waitForMore(500);
+        if (!ReadReply(rxBuf.data(), false)) {
+            waitForMore(500);
+            if (!ReadReply(rxBuf.data(), true)) {
+                frameLen = frame::StandardLength;
+                return false;
+            }
+        }
+    }
+
+    if (frame::startsWith(rxBuf.data(), {5, 1, 1, 2})) {
+        records = rxBuf[4];
+        unsigned char status[6];
+        std::copy_n(rxBuf.data() + 5, 6, status);
+        monitorDlg->show();
+        monitorDlg->ShowStat(status);
+    }
+    if (frame::isWrongPassword(rxBuf.data(), 5, 1, 1)) {
+        KillAllTimers();
+        showWrongPassword();
+        curPassword = "";
+        frameLen = frame::StandardLength;
+        return false;
+    }
+
+    records = std::min(records, MaxRecords);
+    for (int index = 0; index < records; ++index) {
+        rxBuf.fill(0);
+        frame::putHeader(rxBuf.data(), 5, 0, 1);
+        rxBuf[3] = static_cast<unsigned char>(index);
+        SendFrame(rxBuf.data(), udpPort);
+        rxBuf.fill(0);
+        bool got = ReadReply(rxBuf.data(), false);
+        if (!got) {
+            waitForMore(300);
+            got = ReadReply(rxBuf.data(), false);
+        }
+        if (!got) {
+            waitForMore(500);
+            got = ReadReply(rxBuf.data(), true);
+        }
+
+        if (!got) {
+            // A lost record is asked again, except record 0.
+            ++failures;
+            if (index > 0)
+                --index;
+            if (failures > 10)
+                break;
+            continue;
+        }
+        failures = 0;
+        if (!frame::startsWith(rxBuf.data(), {5, 0, 1}))
+            continue;
+        unsigned char *record = rxBuf.data() + 5;
+        switch (rxBuf[4]) {
+        case 0:
+            monitorDlg->setData1(record, upsCount * RecordLength, RecordLength);
+            if (upsCount < UpsLogSlots)
+                ++upsCount;
+            break;
+        case 1:
+            monitorDlg->setData2(record, successCount * RecordLength, RecordLength);
+            if (successCount < LoginLogSlots)
+                ++successCount;
+            break;
+        case 2:
+            monitorDlg->setData3(record, failedCount * RecordLength, RecordLength);
+            if (failedCount < LoginLogSlots)
+                ++failedCount;
+            break;
+        default:
+            break;
+        }
+    }
+    frameLen = frame::StandardLength;
+
+    if (records >= 0) {
+        monitorDlg->showData();
+        monitorDlg->show();
+    } else {
+        showError("Communication error. Monitor can't be shown.", QColor(150, 10, 10));
+    }
+    if (failures > 10)
+        showError("Communication timeout.", QColor(150, 10, 10));
+    return true;
 }
 
 bool MainWindow::IPchan()
 {
-    return false;
+    KillAllTimers();
+    // The dialog stays: the error box it may show for a bad address is its
+    // child.
+    auto *dialog = new ChangeIP(this, "info", true);
+    dialog->L1text(QString("%1.%2.%3.%4").arg(curIP[0]).arg(curIP[1]).arg(curIP[2]).arg(curIP[3]));
+    if (dialog->exec() != QDialog::Accepted)
+        return false;
+    const unsigned long address = dialog->getNewIP();
+    if (address == 0)
+        return false;
+    SendNewIP(address);
+    return true;
 }
 
-void MainWindow::SendNewIP(unsigned long)
+void MainWindow::SendNewIP(unsigned long address)
 {
+    missCount = 0;
+    KillAllTimers();
+    frameLen = frame::StandardLength;
+    LongToIP(address, curIP);
+
+    std::array<unsigned char, BufferSize> buffer{};
+    frame::putHeader(buffer.data(), 3, 0, 1);
+    std::copy_n(curIP, 4, buffer.data() + 3);
+    peerAddr = QHostAddress(QHostAddress::Broadcast);
+    sendDatagram(buffer.data(), frameLen);
+
+    buffer.fill(0);
+    pollMode = 0;
+    if (!ReadReply(buffer.data(), false)) {
+        waitForMore(500);
+        ReadReply(buffer.data(), false);
+    }
+    if (frame::startsWith(buffer.data(), {3, 0, 2}))
+        showInfo("New IP address  was accepted.<br>Please wait for Tolm's restart.");
+    else
+        showError("New IP address wasn't set.", QColor(150, 10, 10));
+
+    stopTimer(timerIds[RescanAfterIP]);
+    timerIds[RescanAfterIP] = startTimer(5000);
 }
 
 void MainWindow::TolmAb()
 {
+    KillAllTimers();
+    auto *about = new TolmAbout(this, "about", Qt::Dialog);
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show();
 }

@@ -35,8 +35,7 @@ void MainWindow::Scan()
     peerAddr = QHostAddress(QHostAddress::Broadcast);
     frameLen = frame::StandardLength;
     buffer[0] = 0x49;
-    udpSock->writeDatagram(reinterpret_cast<const char *>(buffer.data()), frameLen, peerAddr,
-                           udpPort);
+    sendDatagram(buffer.data(), frameLen);
     std::fill_n(buffer.begin(), BufferSize, 0);
 
     auto *progress = new Download(this, "mse", true);
@@ -137,13 +136,12 @@ void MainWindow::onlineCheckTick()
     rxBuf.fill(0);
     qint64 length = -1;
     if (udpSock->state() == QAbstractSocket::BoundState) {
-        udpSock->writeDatagram(reinterpret_cast<const char *>(probe.data()), probe.size(),
-                               peerAddr, udpPort);
+        sendDatagram(probe.data(), int(probe.size()));
         waitForMore(500);
     }
     if (udpSock->state() == QAbstractSocket::BoundState) {
         pollMode = 0;
-        length = takeDatagram();
+        length = takeDatagram(rxBuf.data());
     }
 
     stopTimer(pingTimer);
@@ -177,15 +175,8 @@ bool MainWindow::CheckDevice()
     frameLen = frame::StandardLength;
     std::array<unsigned char, BufferSize> buffer{};
     frame::putHeader(buffer.data(), 1, 0, 1);
-    udpSock->writeDatagram(reinterpret_cast<const char *>(buffer.data()), frameLen, peerAddr,
-                           udpPort);
-    waitForMore(200);
-    buffer.fill(0);
-    pollMode = 0;
-    if (!ReadReply(buffer.data(), false)) {
-        waitForMore(500);
-        ReadReply(buffer.data(), true);
-    }
+    sendDatagram(buffer.data(), frameLen);
+    readStandardReply(buffer);
 
     // A device that answers is the current one, whatever row is selected.
     const bool present = frame::startsWith(buffer.data(), {1, 0, 2});

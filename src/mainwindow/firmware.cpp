@@ -1,15 +1,185 @@
 #include "mainwindow.h"
 
+#include "deviceframe.h"
+#include "firmwareimage.h"
+#include "infomessage.h"
+#include "writing.h"
+
+#include <QFile>
+#include <QFileDialog>
+
 bool MainWindow::Firmware()
 {
+    makeSocket();
+    InfoMessage question(this, "info", true);
+    question.showText("You are going to upload new firmware into Tolm Device.\nAre you sure?",
+                      QColor(200, 0, 0));
+    if (question.exec() == QDialog::Accepted)
+        UploadFirmware();
     return true;
 }
 
 bool MainWindow::UploadFirmware()
 {
-    return false;
+    fwImage.assign(firmware::ImageCapacity, 0);
+    StopAllTimers();
+
+    const QString path = QFileDialog::getOpenFileName(
+        this, "Choose a filename with Firmware", QString(), "(*.bin);;All   (*.*)");
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    // The whole file must fit the image buffer; a larger one is no firmware
+    // this device can take.
+    const qint64 size = file.size();
+    if (size > firmware::ImageCapacity) {
+        showError("File " + path + "\nis too large to be a firmware file.", QColor(150, 10, 10));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)
+        || file.read(reinterpret_cast<char *>(fwImage.data()), size) != size) {
+        showError("File " + path + "\ncan't be read.", QColor(150, 10, 10));
+        return false;
+    }
+    file.close();
+
+    const unsigned char *image = fwImage.data();
+    if (!firmware::hasSignature(image)) {
+        showError("File " + path + "\nisn't valid firmware file.", QColor(150, 10, 10));
+        return false;
+    }
+    if (firmware::checksum(image, int(size)) != firmware::storedChecksum(image)) {
+        showError("Check sum is Incorrect.", QColor(150, 10, 10));
+        return false;
+    }
+    const QString version = firmware::versionText(image);
+    {
+        InfoMessage question(this, "info", true);
+        question.showText("Firmware version: " + version + ".\nDo you want continue?",
+                          QColor(0, 0, 120));
+        if (question.exec() != QDialog::Accepted)
+            return false;
+    }
+    if (!askPassword())
+        return false;
+
+    std::array<unsigned char, BufferSize> request{};
+    std::array<unsigned char, BufferSize> reply{};
+    peerAddr = QHostAddress(quint32(curIPnum));
+    frameLen = frame::StandardLength;
+    firmware::putStartRequest(request.data(), image, curPassword);
+    SendFrame(request.data(), frame::DevicePort);
+    bool got = ReadReply(reply.data(), false);
+    if (!got) {
+        pollMode = 0;
+        waitForMore(1000);
+        got = ReadReply(reply.data(), true);
+    }
+
+    if (frame::isWrongPassword(reply.data(), 6, 0, 1)) {
+        KillAllTimers();
+        showWrongPassword();
+        curPassword = "";
+        return false;
+    }
+    if (frame::startsWith(reply.data(), {6, 0, 3, 0x76})) {
+        KillAllTimers();
+        showError("This firmware can't be uploaded.", QColor(180, 30, 30));
+        return false;
+    }
+    if (!got || !frame::startsWith(reply.data(), {6, 0, 2}))
+        return false;
+
+    fwSeq = 0;
+    fwLast = -5;
+    frameLen = frame::ChunkLength;
+    missCount = 0;
+    fwChunks = firmware::chunkCount(firmware::dataLength(image));
+    writeDlg->UpdateBar(0, unsigned(fwChunks - 1));
+    writeDlg->SetVersion("Uploading new Firmware into UPS monitor device.<br>Firmware version: "
+                         + version);
+    writeDlg->show();
+    timerIds[UploadTimer] = startTimer(100);
+    return true;
 }
 
 void MainWindow::uploadStep()
 {
+    if (fwLast < fwSeq) {
+        missCount = 0;
+        fwLast = fwSeq;
+    } else {
+        ++missCount;
+    }
+
+    const bool cancelled = writeDlg->isHidden();
+    if (cancelled) {
+        stopTimer(timerIds[UploadTimer]);
+        ReadReply(rxBuf.data(), false);
+        showError("Uploading was canceled by user.", QColor(150, 10, 10));
+    }
+
+    frameLen = frame::ChunkLength;
+    std::array<unsigned char, frame::ChunkLength> chunk{};
+    firmware::putChunk(chunk.data(), fwImage.data(), fwSeq);
+    SendFrame(chunk.data(), frame::DevicePort);
+    if (cancelled)
+        return;
+
+    rxBuf.fill(0);
+    if (!ReadReply(rxBuf.data(), true)) {
+        if (++missCount > 50) {
+            StopAllTimers();
+            writeDlg->close();
+            showError("There is no reply from tolm device.\n"
+                      "Please check connection and power source.",
+                      QColor(100, 10, 10));
+        }
+        return;
+    }
+
+    switch (firmware::chunkReplyCode(rxBuf.data())) {
+    case firmware::Acknowledged:
+        ++fwSeq;
+        writeDlg->UpdateBar(unsigned(fwSeq), unsigned(fwChunks - 1));
+        missCount = 0;
+        break;
+    case firmware::WrongDevice:
+        KillAllTimers();
+        writeDlg->close();
+        showError("This firmware can't be used with this device.\nFirmware version: "
+                      + firmware::versionText(fwImage.data()),
+                  QColor(150, 10, 10));
+        break;
+    case firmware::Blocked:
+        KillAllTimers();
+        writeDlg->close();
+        showError("Tolm device is blocked,\nYou can't upload new firmware.", QColor(150, 10, 10));
+        break;
+    case firmware::Complete:
+        writeDlg->close();
+        KillAllTimers();
+        showInfo("<font color=\"#0000aa\">New firware was uploaded.\n"
+                 "Please wait for Tolm's restart.</font>",
+                 "imse");
+        break;
+    case firmware::CrcError:
+        writeDlg->close();
+        KillAllTimers();
+        showError("CRC error.", QColor(150, 10, 10));
+        break;
+    default:
+        break;
+    }
+    if (missCount > 50) {
+        StopAllTimers();
+        writeDlg->close();
+        showError("Timeout to send one packet. Uploading aborted.", QColor(100, 10, 10));
+    }
+    if (fwSeq >= firmware::MaxChunks) {
+        KillAllTimers();
+        writeDlg->close();
+    }
 }

@@ -1,7 +1,9 @@
 #include "mainwindow.h"
 
 #include "deviceframe.h"
+#include "infomes2.h"
 #include "messageerr.h"
+#include "password.h"
 #include "texthelpers.h"
 
 #include <QUdpSocket>
@@ -32,8 +34,27 @@ bool MainWindow::SendFrame(unsigned char *buf, unsigned short port)
     return true;
 }
 
-qint64 MainWindow::takeDatagram()
+void MainWindow::sendDatagram(const unsigned char *buf, int length)
 {
+    udpSock->writeDatagram(reinterpret_cast<const char *>(buf), length, peerAddr, udpPort);
+}
+
+bool MainWindow::readStandardReply(std::array<unsigned char, BufferSize> &buffer)
+{
+    waitForMore(200);
+    buffer.fill(0);
+    pollMode = 0;
+    if (ReadReply(buffer.data(), false))
+        return true;
+    waitForMore(500);
+    return ReadReply(buffer.data(), true);
+}
+
+qint64 MainWindow::takeDatagram(unsigned char *into)
+{
+    // Datagrams are read aside first, so that one that is dropped leaves no
+    // trace in the caller's buffer.
+    std::array<unsigned char, BufferSize> datagram;
     while (udpSock->state() == QAbstractSocket::BoundState && udpSock->hasPendingDatagrams()) {
         // A datagram too long for the buffer is dropped whole, so no host on
         // the network can cut the link by sending one.
@@ -42,12 +63,13 @@ qint64 MainWindow::takeDatagram()
             continue;
         }
         QHostAddress sender;
-        const qint64 length = udpSock->readDatagram(reinterpret_cast<char *>(rxBuf.data()),
+        const qint64 length = udpSock->readDatagram(reinterpret_cast<char *>(datagram.data()),
                                                     BufferSize, &sender);
         if (length < 0)
             return -1;
         if (peerAddr != QHostAddress(QHostAddress::Broadcast) && sender != peerAddr)
             continue;
+        std::copy_n(datagram.data(), length, into);
         return length;
     }
     return -1;
@@ -55,10 +77,14 @@ qint64 MainWindow::takeDatagram()
 
 bool MainWindow::ReadReply(unsigned char *dest, bool showError)
 {
-    const qint64 length = takeDatagram();
+    const qint64 length = takeDatagram(rxBuf.data());
     if (length >= 0) {
-        if (length > frame::TrailerLength && dest != rxBuf.data())
-            std::copy_n(rxBuf.data(), length - frame::TrailerLength, dest);
+        // The last three bytes of a datagram are never part of the reply.
+        const qint64 content = std::max<qint64>(length - frame::TrailerLength, 0);
+        if (dest != rxBuf.data())
+            std::copy_n(rxBuf.data(), content, dest);
+        else
+            std::fill(rxBuf.begin() + content, rxBuf.begin() + length, 0);
         return true;
     }
 
@@ -79,6 +105,28 @@ void MainWindow::showError(const QString &text, const QColor &colour)
 {
     errDlg->ShowText(text, colour);
     errDlg->show();
+}
+
+void MainWindow::showWrongPassword()
+{
+    showError(QStringLiteral("You entered incorrect password.\nAccess denied."),
+              QColor(180, 30, 30));
+}
+
+void MainWindow::showInfo(const QString &text, const char *name)
+{
+    auto *box = new InfoMes2(this, name, true);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->SetText(text);
+    box->show();
+}
+
+bool MainWindow::askPassword()
+{
+    Password prompt(this, "pas", true);
+    const bool accepted = prompt.exec() == QDialog::Accepted;
+    curPassword = accepted ? prompt.getPass() : QString("");
+    return accepted;
 }
 
 void MainWindow::stopTimer(int &id)
@@ -108,15 +156,8 @@ bool MainWindow::RequestLogin()
     frameLen = frame::StandardLength;
     std::array<unsigned char, BufferSize> request{};
     frame::putHeader(request.data(), 1, 0, 1);
-    udpSock->writeDatagram(reinterpret_cast<const char *>(request.data()), frameLen + 3,
-                           peerAddr, udpPort);
-    waitForMore(200);
-    request.fill(0);
-    pollMode = 0;
-    if (!ReadReply(request.data(), false)) {
-        waitForMore(500);
-        ReadReply(request.data(), true);
-    }
+    sendDatagram(request.data(), frameLen + 3);
+    readStandardReply(request);
     timerIds[LoginTimer] = startTimer(100);
     return true;
 }

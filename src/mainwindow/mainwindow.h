@@ -117,7 +117,15 @@ protected:
     void showError(const QString &text, const QColor &colour);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
-    qint64 takeDatagram();
+    qint64 takeDatagram(unsigned char *into);
+    void sendDatagram(const unsigned char *buf, int length);
+    // Waits for the reply to a request just sent and reads it into the
+    // zeroed buffer: 200 ms, then 500 ms more with the no-reply message.
+    bool readStandardReply(std::array<unsigned char, BufferSize> &buffer);
+    // Asks for the device password into curPassword; false when cancelled.
+    bool askPassword();
+    void showWrongPassword();
+    void showInfo(const QString &text, const char *name = "mse");
 
     void onlineCheckTick();
     void uploadStep();

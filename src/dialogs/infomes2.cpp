@@ -1,0 +1,24 @@
+#include "infomes2.h"
+
+#include "formsupport.h"
+
+InfoMes2::InfoMes2(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
+    : QDialog(parent, fl)
+{
+    setObjectName(name ? name : "InfoMes2");
+    setModal(modal);
+    setupUi(this);
+    languageChange();
+    resizeToDesign(this, QSize(400, 116));
+    connect(pushButtonIMOK, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void InfoMes2::SetText(const QString &text)
+{
+    textLabelIM->setText(text);
+}
+
+void InfoMes2::languageChange()
+{
+    retranslateUi(this);
+}

@@ -1,0 +1,26 @@
+#include "password.h"
+
+#include "formsupport.h"
+
+Password::Password(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
+    : QDialog(parent, fl)
+{
+    setObjectName(name ? name : "Password");
+    setModal(modal);
+    setupUi(this);
+    languageChange();
+    resizeToDesign(this, QSize(256, 131));
+    connect(pushButtonPswOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(pushButtonPaswCan, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString Password::getPass()
+{
+    // QLineEdit::text() of an empty field is empty, never null, as callers expect.
+    return lineEditPasw->text();
+}
+
+void Password::languageChange()
+{
+    retranslateUi(this);
+}

@@ -1,0 +1,51 @@
+#include "simbytes.h"
+
+#include "texthelpers.h"
+
+#include <vector>
+
+QByteArray simBytes(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    bytes.reserve(int(values.size()));
+    for (int value : values)
+        bytes.append(static_cast<char>(value & 0xFF));
+    return bytes;
+}
+
+QByteArray simReply(const QByteArray &content)
+{
+    return content + QByteArray(kSimTrailer, '\0');
+}
+
+QByteArray simFrame(const QByteArray &head, int length)
+{
+    return simFitted(head, qMax(length, 0));
+}
+
+QByteArray simPasswordText(const QString &password)
+{
+    // Four characters per started group of three, and room for sifrpass's
+    // closing zero.
+    std::vector<unsigned char> out((password.size() / 3 + 1) * 4 + 1, 0);
+    const int length = sifrpass(password, out.data());
+    return QByteArray(reinterpret_cast<const char *>(out.data()), length);
+}
+
+QByteArray simFitted(const QByteArray &bytes, int size)
+{
+    return bytes.left(size).leftJustified(size, '\0', true);
+}
+
+QByteArray simDeviceTime(const QDateTime &when)
+{
+    const QDate date = when.date();
+    const QTime time = when.time();
+    return simBytes({date.year() - 2000, date.month(), date.day(), date.dayOfWeek() % 7,
+                     time.hour(), time.minute(), time.second()});
+}
+
+QByteArray simLogRecord(const QDateTime &when, const QString &message)
+{
+    return simFitted(simDeviceTime(when) + message.toLatin1(), 70);
+}

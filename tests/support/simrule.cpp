@@ -1,0 +1,102 @@
+#include "simrule.h"
+
+SimRule SimRule::on(SimRequest request)
+{
+    SimRule rule;
+    rule.m_request = request;
+    return rule;
+}
+
+SimRule SimRule::on(const QByteArray &prefix)
+{
+    SimRule rule;
+    rule.m_prefix = prefix;
+    return rule;
+}
+
+SimRule &SimRule::times(int count)
+{
+    m_remaining = qMax(count, 1);
+    return *this;
+}
+
+SimRule &SimRule::always()
+{
+    m_remaining = -1;
+    return *this;
+}
+
+SimRule &SimRule::reply(const QByteArray &raw)
+{
+    m_reply = raw;
+    return *this;
+}
+
+SimRule &SimRule::silent()
+{
+    m_silent = true;
+    return *this;
+}
+
+SimRule &SimRule::delay(int ms)
+{
+    m_delayMs = ms;
+    return *this;
+}
+
+SimRule &SimRule::duplicate(int copies)
+{
+    m_copies = copies;
+    return *this;
+}
+
+SimRule &SimRule::foreignFirst(const QByteArray &raw)
+{
+    m_foreign = raw;
+    return *this;
+}
+
+SimRule &SimRule::oversizedFirst(int size)
+{
+    m_oversizedSize = size;
+    return *this;
+}
+
+SimRule &SimRule::junkFirst(const QByteArray &raw)
+{
+    m_junk = raw;
+    return *this;
+}
+
+bool SimRule::matches(SimRequest request, const QByteArray &bytes) const
+{
+    if (m_request)
+        return *m_request == request;
+    return bytes.startsWith(m_prefix);
+}
+
+bool SimRule::spend()
+{
+    if (m_remaining > 0)
+        --m_remaining;
+    return m_remaining == 0;
+}
+
+QList<SimRule::Datagram> SimRule::datagrams(const QByteArray &deviceReply) const
+{
+    std::optional<QByteArray> reply = m_reply;
+    if (!reply && !deviceReply.isEmpty())
+        reply = deviceReply;
+    QList<Datagram> out;
+    if (m_junk)
+        out.append({*m_junk, false});
+    if (m_oversizedSize > 0)
+        out.append({reply.value_or(QByteArray()).leftJustified(m_oversizedSize, '\0', true), false});
+    if (m_foreign)
+        out.append({*m_foreign, true});
+    if (reply && !m_silent) {
+        for (int i = 0; i < m_copies; ++i)
+            out.append({*reply, false});
+    }
+    return out;
+}

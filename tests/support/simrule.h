@@ -1,0 +1,74 @@
+#ifndef SIMRULE_H
+#define SIMRULE_H
+
+#include "simrequest.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <optional>
+
+// A scripted change to how a device answers the requests it matches, e.g.
+//   device->addRule(SimRule::on(SimRequest::ReadClock).delay(300).duplicate());
+// The device still handles the request (its state changes as usual); the rule
+// only changes what goes on the wire. A rule serves one matching request
+// unless times() or always() says otherwise; the first rule that matches wins.
+// Rules may be kept in QTest data columns.
+class SimRule
+{
+public:
+    // One datagram to send, from the device or from the foreign address.
+    struct Datagram {
+        QByteArray bytes;
+        bool fromForeign = false;
+    };
+
+    // A rule that matches every request.
+    SimRule() = default;
+    static SimRule on(SimRequest request);
+    // Matches requests that start with these bytes.
+    static SimRule on(const QByteArray &prefix);
+
+    SimRule &times(int count);
+    SimRule &always();
+    // Sends these bytes instead of the device's reply, exactly as given (no
+    // trailing bytes are added; an empty array is a zero-length datagram).
+    SimRule &reply(const QByteArray &raw);
+    // Sends no reply (the datagrams asked for "first" still go).
+    SimRule &silent();
+    // Sends everything this many milliseconds later.
+    SimRule &delay(int ms);
+    // Sends the reply this many times.
+    SimRule &duplicate(int copies = 2);
+    // Before the reply: these bytes from the foreign address (not a device).
+    SimRule &foreignFirst(const QByteArray &raw);
+    // Before the reply: the reply padded with zeros to `size` bytes, from the
+    // device, too long for the configurator's 2048-byte buffer.
+    SimRule &oversizedFirst(int size = 3000);
+    // Before the reply: these bytes from the device.
+    SimRule &junkFirst(const QByteArray &raw = QByteArray(12, char(0xA5)));
+
+    bool matches(SimRequest request, const QByteArray &bytes) const;
+    // Counts one matching request; true when the rule is used up.
+    bool spend();
+    int delayMs() const { return m_delayMs; }
+    // What goes on the wire, in order, given the device's own reply (empty
+    // when the device does not answer).
+    QList<Datagram> datagrams(const QByteArray &deviceReply) const;
+
+private:
+    std::optional<SimRequest> m_request;
+    QByteArray m_prefix;
+    int m_remaining = 1;  // -1: never used up
+    std::optional<QByteArray> m_reply;
+    bool m_silent = false;
+    int m_delayMs = 0;
+    int m_copies = 1;
+    std::optional<QByteArray> m_foreign;
+    int m_oversizedSize = 0;
+    std::optional<QByteArray> m_junk;
+};
+
+Q_DECLARE_METATYPE(SimRule)
+
+#endif

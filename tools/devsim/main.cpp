@@ -1,0 +1,161 @@
+// tolm-devsim: simulated devices on the loopback addresses 127.0.0.2, … for
+// trying the configurator by hand. Both must run in the same private network
+// namespace, for example:
+//   scripts/netns sh -c 'build/tools/devsim/tolm-devsim & <configurator>'
+
+#include "simbytes.h"
+#include "simnetwork.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QNetworkInterface>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    // Nothing to do if the pipe is full: a quit is already on its way.
+    if (::write(signalPipe[1], &byte, 1) < 0)
+        return;
+}
+
+bool installSignalHandlers()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+// The devices answer broadcasts on 0.0.0.0: never on a real network.
+bool onlyLoopback()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (!interface.flags().testFlag(QNetworkInterface::IsLoopBack))
+            return false;
+    }
+    return true;
+}
+
+void fillDevice(SimDevice *device, int number, const QString &password)
+{
+    static const char *const names[] = {"Server room", "Office", "Lab", "Warehouse",
+                                        "Reception", "Workshop"};
+    const int count = int(sizeof names / sizeof names[0]);
+    const QString name = number <= count ? QString::fromLatin1(names[number - 1])
+                                         : QStringLiteral("Device %1").arg(number);
+    device->setName(name);
+    device->setSerial(simBytes({0x00, 0x1A, 0xB0, 0x05, number >> 8, number}));
+    device->setPowerFlag(number % 3 == 2 ? 1 : 0);
+    device->setEventCount(quint16(number * 7));
+    device->setPassword(password);
+
+    // The configuration block follows the name and password set above.
+    SimDeviceState state = device->state();
+    device->setConfigBlock(state.makeConfigBlock());
+    device->setDefaultsBlock(state.makeConfigBlock());
+
+    const QDateTime now = QDateTime::currentDateTime();
+    device->setClock(simDeviceTime(now));
+    for (int i = 0; i < 3 + number; ++i) {
+        const QDateTime when = now.addSecs(-3600 * (i + 1) * number);
+        device->addLog(0, simLogRecord(when, i % 2 ? QStringLiteral("Power restored")
+                                                   : QStringLiteral("Power failure")));
+    }
+    device->addLog(1, simLogRecord(now.addSecs(-600), QStringLiteral("Login from 127.0.0.1")));
+    device->addLog(2, simLogRecord(now.addSecs(-900), QStringLiteral("Bad password from 127.0.0.1")));
+}
+
+QString describe(const SimRecord &record)
+{
+    const QByteArray head = record.data.left(3);
+    QStringList bytes;
+    for (char byte : head)
+        bytes.append(QString::number(static_cast<unsigned char>(byte)));
+    return QStringLiteral("%1 <- %2:%3  %4  %5  %6 bytes%7")
+        .arg(record.device.toString(), record.sender.toString())
+        .arg(record.senderPort)
+        .arg(bytes.join(QLatin1Char(',')), simRequestName(record.request))
+        .arg(record.data.size())
+        .arg(record.broadcast ? QStringLiteral("  (broadcast)") : QString());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tolm-devsim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Simulated devices at 127.0.0.2, 127.0.0.3, … on UDP port 30069.\n"
+                       "Run it inside a private network namespace: scripts/netns tolm-devsim"));
+    parser.addHelpOption();
+    const QCommandLineOption devicesOption(QStringLiteral("devices"),
+                                           QStringLiteral("Number of devices (default 3)."),
+                                           QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption passwordOption(QStringLiteral("password"),
+                                            QStringLiteral("Password of every device (default tolm)."),
+                                            QStringLiteral("TEXT"), QStringLiteral("tolm"));
+    parser.addOption(devicesOption);
+    parser.addOption(passwordOption);
+    parser.process(app);
+
+    bool ok = false;
+    const int devices = parser.value(devicesOption).toInt(&ok);
+    if (!ok || devices < 1 || devices > 250) {
+        std::fprintf(stderr, "tolm-devsim: --devices takes a number from 1 to 250\n");
+        return 2;
+    }
+    if (!onlyLoopback()) {
+        std::fprintf(stderr,
+                     "tolm-devsim: this network has more than loopback; refusing to run.\n"
+                     "Start it in a private network namespace: scripts/netns tolm-devsim ...\n");
+        return 2;
+    }
+    if (!installSignalHandlers()) {
+        std::perror("tolm-devsim: signal set-up");
+        return 1;
+    }
+    QSocketNotifier quitNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&quitNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+
+    SimNetwork network(devices);
+    for (int i = 0; i < devices; ++i)
+        fillDevice(network.device(i), i + 1, parser.value(passwordOption));
+    network.setObserver([](const SimRecord &record) {
+        std::printf("%s\n", qPrintable(describe(record)));
+        std::fflush(stdout);
+    });
+    if (!network.start())
+        return 1;
+    for (int i = 0; i < devices; ++i) {
+        const SimDeviceState state = network.device(i)->state();
+        std::printf("device %s \"%s\"\n", qPrintable(state.address.toString()),
+                    state.name.constData());
+    }
+    std::printf("ready; stop with Ctrl+C\n");
+    std::fflush(stdout);
+
+    const int result = app.exec();
+    network.stop();
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    std::printf("stopped\n");
+    return result;
+}
