@@ -3,6 +3,8 @@
 
 #include "mainwindow.h"
 
+#include <QTimerEvent>
+
 // Opens the main window's link state to the tests.
 class MainWindowProbe : public MainWindow
 {
@@ -22,7 +24,10 @@ public:
     using MainWindow::pollMode;
     using MainWindow::rowSerial;
     using MainWindow::rxBuf;
+    using MainWindow::readStandardReply;
+    using MainWindow::sendDatagram;
     using MainWindow::StopAllTimers;
+    using MainWindow::takeDatagram;
     using MainWindow::tableActive;
     using MainWindow::timerIds;
     using MainWindow::udpSock;
@@ -30,7 +35,32 @@ public:
     // Starts a timer the way the online check does, so tests can watch the
     // rules that stop it.
     void startOnlineCheck(int msecs) { pingTimer = startTimer(msecs); }
-    int startSpareTimer(int msecs) { return startTimer(msecs); }
+    int startSpareTimer(int msecs)
+    {
+        spareTimer = startTimer(msecs);
+        return spareTimer;
+    }
+    int spareTimer = 0;
+    int spareFires = 0;
+
+    // Every timer of the window that still runs, among the ids it keeps.
+    bool anyTimerRunning() const
+    {
+        if (pingTimer > 0)
+            return true;
+        for (int id : timerIds)
+            if (id > 0)
+                return true;
+        return false;
+    }
+
+protected:
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() == spareTimer)
+            ++spareFires;
+        MainWindow::timerEvent(event);
+    }
 };
 
 #endif

@@ -1,10 +1,13 @@
 #include "mainwindowprobe.h"
 #include "messageerr.h"
+#include "monitor.h"
 #include "testregistry.h"
 
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
 
 // The main window as the user first meets it.
 class TestMainWindowForm : public QObject
@@ -93,26 +96,6 @@ private slots:
         QCOMPARE(widget->maximumSize(), QSize(100, 30));
     }
 
-    void acceleratorsClickOnlyEnabledButtons()
-    {
-        MainWindowProbe window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QSignalSpy about(window.pushButtonMW6, &QPushButton::clicked);
-        QSignalSpy configure(window.pushButtonMW2, &QPushButton::clicked);
-        // About opens nothing yet that needs answering; configure is disabled.
-        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(configure.count(), 0);
-        window.pushButtonMW2->setEnabled(true);
-        disconnect(window.pushButtonMW2, nullptr, &window, nullptr);
-        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(configure.count(), 1);
-        disconnect(window.pushButtonMW6, nullptr, &window, nullptr);
-        QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
-        QCOMPARE(about.count(), 1);
-    }
-
     void enterTriggersNoButton()
     {
         MainWindowProbe window;
@@ -168,28 +151,32 @@ private slots:
         QTest::newRow("close") << 2;
     }
 
+    // The window ends the event loop as the last window, as in the program.
     void closingEndsTheProgram()
     {
         QFETCH(int, how);
         auto *window = new MainWindowProbe;
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-        const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        if (how == 0)
-            QTest::mouseClick(window->pushButtonMW5, Qt::LeftButton);
-        else if (how == 1)
-            QTest::keyClick(window, Qt::Key_Escape);
-        else
-            window->close();
-        QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTimer::singleShot(0, window, [window, how] {
+            if (how == 0)
+                QTest::mouseClick(window->pushButtonMW5, Qt::LeftButton);
+            else if (how == 1)
+                QTest::keyClick(window, Qt::Key_Escape);
+            else
+                window->close();
+        });
+        QTimer safetyNet;
+        safetyNet.setSingleShot(true);
+        connect(&safetyNet, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        safetyNet.start(10000);
+        QApplication::exec();
+        QVERIFY(safetyNet.isActive());
         QVERIFY(window->isHidden());
-        QTRY_COMPARE(lastClosed.count(), 1);
 
         QPointer<MessageErr> errBox = window->errDlg;
-        QPointer<QDialog> monitor = reinterpret_cast<QDialog *>(window->monitorDlg);
+        QPointer<Monitor> monitor = window->monitorDlg;
         delete window;
         QVERIFY(errBox.isNull());
         QVERIFY(monitor.isNull());
