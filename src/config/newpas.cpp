@@ -3,15 +3,6 @@
 #include "formsupport.h"
 #include "messageerr.h"
 
-namespace {
-
-// Shared by every password change dialog: the caller hands the old password
-// in before exec() and takes the new one out afterwards.
-QString storedOldPassword;
-QString storedNewPassword;
-
-} // namespace
-
 NewPas::NewPas(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)
 {
@@ -27,22 +18,22 @@ NewPas::NewPas(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl
 
 void NewPas::setOldPass(const QString &password)
 {
-    storedOldPassword = password;
+    oldPassword = password;
 }
 
 QString NewPas::getNewPass()
 {
-    return storedNewPassword;
+    return newPassword;
 }
 
 bool NewPas::check()
 {
-    const bool oldMatches = storedOldPassword.compare(lineEditNP1->text()) == 0;
-    storedNewPassword = lineEditNP2->text();
+    const bool oldMatches = oldPassword.compare(lineEditNP1->text()) == 0;
+    newPassword = lineEditNP2->text();
     QString failure;
     if (!oldMatches)
         failure = "You entered incorrect old password.";
-    else if (storedNewPassword != lineEditNP3->text())
+    else if (newPassword != lineEditNP3->text())
         failure = "New passwords doesn't match.";
     if (failure.isEmpty()) {
         accept();
@@ -52,7 +43,7 @@ bool NewPas::check()
     box->ShowText(failure, QColor(100, 10, 10));
     box->show();
     // A failed entry leaves the password as it was.
-    storedNewPassword = storedOldPassword;
+    newPassword = oldPassword;
     return false;
 }
 

@@ -23,6 +23,11 @@ public slots:
 
 protected slots:
     virtual void languageChange();
+
+private:
+    // Kept only as long as this dialog, so no password outlives its use.
+    QString oldPassword;
+    QString newPassword;
 };
 
 #endif

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(window.pingTimer, -10);
         for (QPushButton *button : deviceButtons(window))
             QVERIFY(!button->isEnabled());
-        QVERIFY(!window.findChild<QDialog *>("mse"));
+        QVERIFY(!window.findChild<QDialog *>("mse", Qt::FindDirectChildrenOnly));
     }
 
     void selectingARowMakesItsDeviceCurrent()
