@@ -1,0 +1,261 @@
+#include "commanddriver.h"
+#include "config.h"
+#include "configblock.h"
+#include "infomes2.h"
+#include "mainwindowprobe.h"
+#include "messageerr.h"
+#include "simbytes.h"
+#include "simnetwork.h"
+#include "testregistry.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kPassword = "tolm5"; // five characters: the text ends in "="
+const QString kWrongPassword = "You entered incorrect password.\nAccess denied.";
+
+QColor textColour(const MessageErr *box)
+{
+    return box->textLabelMeEr->palette().color(QPalette::WindowText);
+}
+
+QList<SimRecord> recordsOf(const SimNetwork &net, SimRequest request)
+{
+    QList<SimRecord> found;
+    for (const SimRecord &record : net.records())
+        if (record.request == request)
+            found << record;
+    return found;
+}
+
+QString visibleInfoText(QWidget *window)
+{
+    for (InfoMes2 *box : window->findChildren<InfoMes2 *>())
+        if (box->isVisible())
+            return box->textLabelIM->text();
+    return QString();
+}
+
+} // namespace
+
+// Reading and writing the configuration, and restoring the defaults.
+class TestConfigCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SimNetwork> net;
+    std::unique_ptr<MainWindowProbe> window;
+
+    SimDevice *device() const { return net->device(0); }
+
+private slots:
+    void init()
+    {
+        net = std::make_unique<SimNetwork>(1);
+        device()->setPassword(kPassword);
+        QVERIFY(net->start());
+        window = std::make_unique<MainWindowProbe>();
+        window->show();
+        window->curIPnum = device()->address().toIPv4Address();
+        window->rowSerial[0] = "001AB005FF10";
+    }
+
+    void cleanup()
+    {
+        cancelPendingAnswers();
+        window.reset();
+        net.reset();
+    }
+
+    void readRequestCarriesTheWholeText()
+    {
+        answerPassword(kPassword);
+        answerWhenShown<Config>([](Config *dialog) { dialog->reject(); });
+        window->Configure();
+
+        const QList<SimRecord> reads = recordsOf(*net, SimRequest::ReadConfig);
+        QCOMPARE(reads.size(), 1);
+        const QByteArray text = simPasswordText(kPassword);
+        QVERIFY(text.endsWith('='));
+        QCOMPARE(reads[0].data, simFrame(simBytes({1, 0, 1}) + text, 962));
+        QVERIFY(recordsOf(*net, SimRequest::WriteConfig).isEmpty());
+        QCOMPARE(window->frameLen, 959);
+    }
+
+    void applyWritesTheEditedBlock()
+    {
+        const int nameOffset = configblock::Layout[configblock::StationName].offset;
+        answerPassword(kPassword);
+        answerWhenShown<Config>([](Config *dialog) {
+            dialog->lineEditN_Name->setText("Edited");
+            dialog->pushButtonOK->click();
+        });
+        window->Configure();
+
+        const QList<SimRecord> writes = recordsOf(*net, SimRequest::WriteConfig);
+        QCOMPARE(writes.size(), 1);
+        const QByteArray request = writes[0].data;
+        QCOMPARE(request.size(), 659);
+        QCOMPARE(request.left(3), simBytes({1, 0, 9}));
+        QCOMPARE(request.mid(3, 30), simFitted(simPasswordText(kPassword), 30));
+        QCOMPARE(request.mid(33 + nameOffset, 7), QByteArray("Edited\0", 7));
+        QCOMPARE(request.mid(650), QByteArray(9, 0));
+
+        const QByteArray held = device()->state().config;
+        QCOMPARE(held.left(617), request.mid(33, 617));
+        QCOMPARE(visibleInfoText(window.get()),
+                 QString("New configuration was accepted.<br>Please wait for Tolm's restart."));
+        QVERIFY(window->errDlg->isHidden());
+    }
+
+    void emptyPasswordSendsNothing()
+    {
+        answerPassword("");
+        window->Configure();
+        cancelPassword();
+        window->Configure();
+        QVERIFY(net->records().isEmpty());
+        QVERIFY(window->errDlg->isHidden());
+    }
+
+    void wrongPasswordToTheRead()
+    {
+        window->startOnlineCheck(60000);
+        window->timerIds[6] = window->startSpareTimer(60000);
+        answerPassword("wrong");
+        window->Configure();
+        QCOMPARE(window->errDlg->textLabelMeEr->text(), kWrongPassword);
+        QCOMPARE(textColour(window->errDlg), QColor(180, 30, 30));
+        QVERIFY(window->errDlg->isVisible());
+        QCOMPARE(window->timerIds[6], -10);
+        QVERIFY(window->pingTimer > 0);
+        QCOMPARE(window->curPassword, QString(""));
+        QVERIFY(window->configDlg->isHidden());
+    }
+
+    // Without the device's block the dialog does not open and nothing is
+    // written back.
+    void noBlockNoDialog_data()
+    {
+        QTest::addColumn<SimRule>("rule");
+        QTest::addColumn<bool>("noReplyShown");
+        QTest::newRow("silent") << SimRule::on(SimRequest::ReadConfig).silent() << true;
+        QTest::newRow("other reply")
+            << SimRule::on(SimRequest::ReadConfig).reply(simReply(simBytes({1, 0, 3}))) << false;
+    }
+
+    void noBlockNoDialog()
+    {
+        QFETCH(SimRule, rule);
+        QFETCH(bool, noReplyShown);
+        device()->addRule(rule);
+        answerPassword(kPassword);
+        auto opened = std::make_shared<bool>(false);
+        answerWhenShown<Config>([opened](Config *dialog) {
+            *opened = true;
+            dialog->reject();
+        });
+        window->Configure();
+        QVERIFY(!*opened);
+        QVERIFY(recordsOf(*net, SimRequest::WriteConfig).isEmpty());
+        QCOMPARE(window->errDlg->isVisible(), noReplyShown);
+    }
+
+    void writeReplies_data()
+    {
+        QTest::addColumn<SimRule>("rule");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password")
+            << SimRule::on(SimRequest::WriteConfig).reply(simReply(simBytes({1, 0, 9, 4})))
+            << "Incorrect password.";
+        QTest::newRow("refused")
+            << SimRule::on(SimRequest::WriteConfig).reply(simReply(simBytes({1, 0, 3})))
+            << "ERROR: New configuration wasn't accepted.";
+        // The no-reply text is replaced at once.
+        QTest::newRow("no reply") << SimRule::on(SimRequest::WriteConfig).silent()
+                                  << "ERROR: New configuration wasn't accepted.";
+    }
+
+    void writeReplies()
+    {
+        QFETCH(SimRule, rule);
+        QFETCH(QString, message);
+        device()->addRule(rule);
+        window->startOnlineCheck(60000);
+        answerPassword(kPassword);
+        answerWhenShown<Config>([](Config *dialog) { dialog->pushButtonOK->click(); });
+        window->Configure();
+        QCOMPARE(window->errDlg->textLabelMeEr->text(), message);
+        QCOMPARE(textColour(window->errDlg), QColor(150, 10, 10));
+        QCOMPARE(window->curPassword, kPassword);
+        if (message == "Incorrect password.")
+            QVERIFY(window->pingTimer > 0);
+    }
+
+    void defaultsRequest_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("frameLen");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::newRow("text cut before =") << kPassword << 959
+                                           << simPasswordText(kPassword).left(7);
+        QTest::newRow("after a firmware start") << kPassword << 1029
+                                                << simPasswordText(kPassword).left(7);
+        QTest::newRow("empty password") << "" << 959 << QByteArray();
+    }
+
+    void defaultsRequest()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, frameLen);
+        QFETCH(QByteArray, payload);
+        window->frameLen = frameLen;
+        answerPassword(password);
+        window->DafaultSet();
+        const QList<SimRecord> requests = recordsOf(*net, SimRequest::Defaults);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].data, simFrame(simBytes({1, 0, 8}) + payload, frameLen));
+    }
+
+    void wrongPasswordToTheDefaults()
+    {
+        window->startOnlineCheck(60000);
+        answerPassword("wrong");
+        QVERIFY(!window->DafaultSet());
+        QCOMPARE(window->errDlg->textLabelMeEr->text(), kWrongPassword);
+        QCOMPARE(textColour(window->errDlg), QColor(180, 30, 30));
+        QCOMPARE(window->curPassword, QString(""));
+        QVERIFY(window->pingTimer > 0);
+        QCOMPARE(window->timerIds[6], -10);
+    }
+
+    void defaultsRefused()
+    {
+        device()->addRule(SimRule::on(SimRequest::Defaults).silent());
+        answerPassword(kPassword);
+        QVERIFY(!window->DafaultSet());
+        QCOMPARE(window->errDlg->textLabelMeEr->text(),
+                 QString("Error: Default values can't  be set."));
+        QCOMPARE(textColour(window->errDlg), QColor(150, 10, 10));
+        QVERIFY(window->timerIds[6] <= 0);
+    }
+
+    void acceptedDefaultsRescanOnce()
+    {
+        answerPassword(kPassword);
+        QVERIFY(window->DafaultSet());
+        QCOMPARE(visibleInfoText(window.get()),
+                 QString("Default values was set.<br>Please wait for Tolm's restart."));
+        QVERIFY(window->timerIds[6] > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!recordsOf(*net, SimRequest::Discovery).isEmpty(), 15000);
+        QCOMPARE(window->timerIds[6], -10);
+        QVERIFY(!window->anyTimerRunning());
+        QCOMPARE(recordsOf(*net, SimRequest::Discovery).size(), 1);
+        QCOMPARE(window->MainTable->item(0, 3)->text(), device()->address().toString());
+    }
+};
+
+TOLM_TEST_CLASS(TestConfigCommands)
+#include "tst_configcommands.moc"
