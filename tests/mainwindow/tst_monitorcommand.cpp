@@ -155,11 +155,11 @@ private slots:
     {
         addLogs(0, 4);
         device()->addRule(SimRule::on(simBytes({5, 0, 1, 0})).silent());
-        device()->addRule(SimRule::on(simBytes({5, 0, 1, 2})).silent());
+        device()->addRule(SimRule::on(simBytes({5, 0, 1, 1})).silent());
         answers->password("tolm");
         QVERIFY(window->ShowMonitor());
 
-        QCOMPARE(askedIndices(settled()), QList<int>({0, 1, 2, 2, 3}));
+        QCOMPARE(askedIndices(settled()), QList<int>({0, 1, 1, 2, 3}));
         QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries({1, 2, 3}));
         QVERIFY(window->monitorDlg->isVisible());
         QCOMPARE(errorText(*window), kNoReply);
