@@ -1,0 +1,306 @@
+#include "../monitor/monitorprobe.h"
+#include "commandsupport.h"
+#include "records.h"
+#include "testregistry.h"
+
+#include <QTest>
+
+using namespace cmdtest;
+
+namespace {
+
+using Buffer = std::array<unsigned char, 2048>;
+
+const QByteArray kStatus = simBytes({1, 0, 1, 0, 0, 1});
+
+QByteArray logRecord(int index)
+{
+    return simLogRecord(QDateTime(QDate(2024, 5, 1), QTime(10, index / 60, index % 60)),
+                        QString("entry %1").arg(index));
+}
+
+QByteArray recordRequest(int index)
+{
+    return simFrame(simBytes({5, 0, 1, index}), 80);
+}
+
+QStringList shownMessages(const QTableWidget *table)
+{
+    QStringList messages;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, 1);
+        if (!item || item->text().isEmpty())
+            break;
+        messages << item->text();
+    }
+    return messages;
+}
+
+QStringList entries(std::initializer_list<int> indices)
+{
+    QStringList texts;
+    for (int index : indices)
+        texts << QString("entry %1").arg(index);
+    return texts;
+}
+
+} // namespace
+
+// Reading the device's status and logs into the monitor dialog.
+class TestMonitorCommand : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SimNetwork> net;
+    std::unique_ptr<MainWindowProbe> window;
+    std::unique_ptr<ModalAnswers> answers;
+
+    SimDevice *device() const { return net->device(0); }
+    QList<SimRecord> settled() { return settledRecords(*net, *window, device()->address()); }
+
+    void addLogs(quint8 type, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            device()->addLog(type, logRecord(i));
+    }
+
+    // The record requests among the datagrams the device received.
+    static QList<int> askedIndices(const QList<SimRecord> &records)
+    {
+        QList<int> indices;
+        for (const SimRecord &record : records) {
+            if (record.request == SimRequest::MonitorRecord) {
+                if (record.data != recordRequest(uchar(record.data[3])))
+                    return {-1};
+                indices << uchar(record.data[3]);
+            }
+        }
+        return indices;
+    }
+
+private slots:
+    void init()
+    {
+        net = std::make_unique<SimNetwork>(1);
+        device()->setPassword("tolm");
+        device()->setStatus(kStatus);
+        QVERIFY(net->start());
+        window = std::make_unique<MainWindowProbe>();
+        makeCurrent(*window, device());
+        answers = std::make_unique<ModalAnswers>();
+    }
+
+    void cleanup()
+    {
+        answers.reset();
+        window.reset();
+        net.reset();
+    }
+
+    void requestsFollowTheOfferedCount_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QList<int>>("logTypes");
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("200 offered, 80 asked")
+            << "tolm" << QList<int>{0, 0, 0} << 200 << 80 << entries({0, 1, 2});
+        QTest::newRow("0 offered, none asked")
+            << "tolm" << QList<int>{0, 0, 0} << 0 << 0 << QStringList();
+        QTest::newRow("log 3 stores nothing")
+            << "tolm" << QList<int>{0, 3, 0} << -1 << 3 << entries({0, 2});
+        QTest::newRow("empty password") << "" << QList<int>{0} << -1 << 1 << entries({0});
+    }
+
+    void requestsFollowTheOfferedCount()
+    {
+        QFETCH(QString, password);
+        QFETCH(QList<int>, logTypes);
+        QFETCH(int, offered);
+        QFETCH(int, asked);
+        QFETCH(QStringList, shown);
+        device()->setPassword(password);
+        for (int i = 0; i < logTypes.size(); ++i)
+            device()->addLog(quint8(logTypes[i]), logRecord(i));
+        device()->setReportedRecordCount(offered);
+        answers->password(password);
+        QVERIFY(window->ShowMonitor());
+
+        const QList<SimRecord> records = settled();
+        QVERIFY(!records.isEmpty());
+        QCOMPARE(records[0].data, simFrame(simBytes({5, 1, 1}) + simPasswordText(password), 80));
+        QCOMPARE(records[0].device, device()->address());
+        QList<int> expected;
+        for (int k = 0; k < asked; ++k)
+            expected << k;
+        QCOMPARE(askedIndices(records), expected);
+        QCOMPARE(records.size(), 1 + asked);
+
+        QVERIFY(window->monitorDlg->isVisible());
+        const QList<QLabel *> labels = {window->monitorDlg->textLabelS1,
+                                        window->monitorDlg->textLabelS2,
+                                        window->monitorDlg->textLabelS3,
+                                        window->monitorDlg->textLabelS4,
+                                        window->monitorDlg->textLabelG1,
+                                        window->monitorDlg->textLabelE1};
+        for (int link = 0; link < labels.size(); ++link)
+            QCOMPARE(labels[link]->text(), monitorstatus::stateText(uchar(kStatus[link])));
+        QCOMPARE(shownMessages(window->monitorDlg->tableUL), shown);
+        QVERIFY(window->errDlg->isHidden());
+        QCOMPARE(window->frameLen, 959);
+    }
+
+    void silentRecordIsAskedAgainButRecordZeroIsSkipped()
+    {
+        addLogs(0, 4);
+        device()->addRule(SimRule::on(simBytes({5, 0, 1, 0})).silent());
+        device()->addRule(SimRule::on(simBytes({5, 0, 1, 1})).silent());
+        answers->password("tolm");
+        QVERIFY(window->ShowMonitor());
+
+        QCOMPARE(askedIndices(settled()), QList<int>({0, 1, 1, 2, 3}));
+        QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries({1, 2, 3}));
+        QVERIFY(window->monitorDlg->isVisible());
+        QCOMPARE(errorText(*window), kNoReply);
+        QCOMPARE(window->frameLen, 959);
+    }
+
+    void eleventhFailureInARowEndsTheReading_data()
+    {
+        QTest::addColumn<int>("silentTimes");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("10 failures") << 10 << entries({0, 1, 2, 3}) << kNoReply
+                                     << QColor(100, 10, 10);
+        QTest::newRow("11 failures") << 11 << entries({0, 1})
+                                     << "Communication timeout." << QColor(150, 10, 10);
+    }
+
+    void eleventhFailureInARowEndsTheReading()
+    {
+        QFETCH(int, silentTimes);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, message);
+        QFETCH(QColor, colour);
+        addLogs(0, 4);
+        device()->addRule(SimRule::on(simBytes({5, 0, 1, 2})).silent().times(silentTimes));
+        answers->password("tolm");
+        QVERIFY(window->ShowMonitor());
+
+        QList<int> expected = {0, 1};
+        expected += QList<int>(qMin(silentTimes + 1, 11), 2);
+        if (silentTimes < 11)
+            expected << 3;
+        QCOMPARE(askedIndices(settled()), expected);
+        // The records that did arrive are shown all the same.
+        QVERIFY(window->monitorDlg->isVisible());
+        QCOMPARE(shownMessages(window->monitorDlg->tableUL), shown);
+        QCOMPARE(errorText(*window), message);
+        QCOMPARE(errorColour(*window), colour);
+        QCOMPARE(window->frameLen, 959);
+    }
+
+    void recordsPastTheShownSlotsShareTheNextSlot_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("shownSlots");
+        QTest::newRow("UPS log") << 0 << 62 << 60;
+        QTest::newRow("successful logins") << 1 << 12 << 10;
+        QTest::newRow("failed logins") << 2 << 12 << 10;
+    }
+
+    void recordsPastTheShownSlotsShareTheNextSlot()
+    {
+        QFETCH(int, type);
+        QFETCH(int, count);
+        QFETCH(int, shownSlots);
+        delete window->monitorDlg;
+        auto *monitor = new MonitorProbe(window.get(), "Monitor", true);
+        window->monitorDlg = monitor;
+        addLogs(quint8(type), count);
+        answers->password("tolm");
+        QVERIFY(window->ShowMonitor());
+
+        QCOMPARE(askedIndices(settled()).size(), count);
+        const unsigned char *stores[] = {monitor->logBufUL, monitor->logBufSL, monitor->logBufEL};
+        const QTableWidget *tables[] = {monitor->tableUL, monitor->tableSL, monitor->tableEL};
+        const auto slot = [&](int k) {
+            return QByteArray(reinterpret_cast<const char *>(stores[type]) + 70 * k, 70);
+        };
+        for (int k = 0; k < shownSlots; ++k)
+            QCOMPARE(slot(k), logRecord(k));
+        // Every record past the shown ones lands in the one slot after them.
+        QCOMPARE(slot(shownSlots), logRecord(count - 1));
+        QCOMPARE(slot(shownSlots + 1), QByteArray(70, '\0'));
+        QStringList shown;
+        for (int k = 0; k < shownSlots; ++k)
+            shown << QString("entry %1").arg(k);
+        QCOMPARE(shownMessages(tables[type]), shown);
+    }
+
+    void frameLengthIsRestoredOnEveryWayOut_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("monitorShown");
+        QTest::newRow("prompt cancelled") << "cancel" << false << 0 << QString() << QColor()
+                                          << false;
+        QTest::newRow("no reply") << "silent" << false << 1 << kNoReply << QColor(100, 10, 10)
+                                  << false;
+        QTest::newRow("wrong password") << "wrong" << false << 1 << kWrongPassword
+                                        << QColor(180, 30, 30) << false;
+        QTest::newRow("no status reply")
+            << "other" << true << 1 << "Communication error. Monitor can't be shown."
+            << QColor(150, 10, 10) << false;
+        QTest::newRow("status on the third read") << "late" << true << 1 << QString() << QColor()
+                                                  << true;
+        QTest::newRow("records read") << "records" << true << 3 << QString() << QColor() << true;
+    }
+
+    void frameLengthIsRestoredOnEveryWayOut()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, result);
+        QFETCH(int, sent);
+        QFETCH(QString, message);
+        QFETCH(QColor, colour);
+        QFETCH(bool, monitorShown);
+        if (situation == "cancel")
+            answers->cancelPassword();
+        else
+            answers->password(situation == "wrong" ? "wrong" : "tolm");
+        if (situation == "silent")
+            device()->addRule(SimRule::on(SimRequest::MonitorStatus).silent().always());
+        if (situation == "other")
+            device()->addRule(
+                SimRule::on(SimRequest::MonitorStatus).reply(simReply(simBytes({5, 1, 1, 3}))));
+        if (situation == "late")
+            device()->addRule(SimRule::on(SimRequest::MonitorStatus).delay(800));
+        if (situation == "records")
+            addLogs(0, 2);
+        QCOMPARE(window->ShowMonitor(), result);
+
+        QCOMPARE(window->frameLen, 959);
+        // The next request sent with the length in force is a standard one.
+        Buffer frame{};
+        frame[0] = frame[1] = 0xEE;
+        window->SendFrame(frame.data(), SimNetwork::kPort);
+        const QList<SimRecord> records = settled();
+        QCOMPARE(records.size(), sent + 1);
+        QCOMPARE(records.last().data, simFrame(simBytes({0xEE, 0xEE}), 959));
+
+        QCOMPARE(errorText(*window), message);
+        if (!message.isEmpty())
+            QCOMPARE(errorColour(*window), colour);
+        QCOMPARE(window->monitorDlg->isVisible(), monitorShown);
+    }
+};
+
+TOLM_TEST_CLASS(TestMonitorCommand)
+#include "tst_monitorcommand.moc"

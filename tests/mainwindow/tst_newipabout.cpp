@@ -1,0 +1,186 @@
+#include "changeip.h"
+#include "commandsupport.h"
+#include "testregistry.h"
+#include "tolmabout.h"
+
+#include <QTest>
+
+using namespace cmdtest;
+
+// Giving the device a new address, and the about window.
+class TestNewIpAndAbout : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SimNetwork> net;
+    std::unique_ptr<MainWindowProbe> window;
+    std::unique_ptr<ModalAnswers> answers;
+
+    SimDevice *device() const { return net->device(0); }
+
+    QList<SimRecord> settledBroadcasts()
+    {
+        return settledRecords(*net, *window, QHostAddress(QHostAddress::Broadcast));
+    }
+
+    // Types the text as the new address and presses Apply, or Cancel for a
+    // null text; keeps the old address the dialog showed.
+    void answerNewIp(const QString &text, QString *oldShown)
+    {
+        answers->on("info", [text, oldShown](QWidget *widget) {
+            auto *dialog = qobject_cast<ChangeIP *>(widget);
+            QVERIFY(dialog);
+            *oldShown = dialog->lineEditOldIP->text();
+            if (text.isNull()) {
+                dialog->pushButtonN2->click();
+                return;
+            }
+            dialog->lineEditNewIP->setText(text);
+            dialog->pushButtonN1->click();
+        });
+    }
+
+    static int discoveries(const QList<SimRecord> &records)
+    {
+        int count = 0;
+        for (const SimRecord &record : records)
+            count += record.request == SimRequest::Discovery;
+        return count;
+    }
+
+private slots:
+    void init()
+    {
+        net = std::make_unique<SimNetwork>(1);
+        QVERIFY(net->start());
+        window = std::make_unique<MainWindowProbe>();
+        makeCurrent(*window, device());
+        answers = std::make_unique<ModalAnswers>();
+    }
+
+    void cleanup()
+    {
+        answers.reset();
+        window.reset();
+        net.reset();
+    }
+
+    void newAddressIsBroadcastAndARescanFollows_data()
+    {
+        QTest::addColumn<QString>("deviceAnswer");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("accepted")
+            << "accept"
+            << "mse: New IP address  was accepted.<br>Please wait for Tolm's restart."
+            << QString();
+        QTest::newRow("no reply") << "silent" << QString() << "New IP address wasn't set.";
+        QTest::newRow("other reply") << "other" << QString() << "New IP address wasn't set.";
+    }
+
+    void newAddressIsBroadcastAndARescanFollows()
+    {
+        QFETCH(QString, deviceAnswer);
+        QFETCH(QString, info);
+        QFETCH(QString, error);
+        if (deviceAnswer == "silent")
+            device()->addRule(SimRule::on(SimRequest::NewIp).silent());
+        if (deviceAnswer == "other")
+            device()->addRule(SimRule::on(SimRequest::NewIp).reply(simReply(simBytes({3, 0, 3}))));
+        const unsigned long oldNumber = window->curIPnum;
+        QString oldShown;
+        answerNewIp("127.0.0.9", &oldShown);
+        QVERIFY(window->IPchan());
+
+        QCOMPARE(oldShown, QString("127.0.0.2"));
+        const QList<SimRecord> sent = settledBroadcasts();
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent[0].broadcast);
+        QCOMPARE(sent[0].data, simFrame(simBytes({3, 0, 1, 127, 0, 0, 9}), 959));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(window->curIP), 4),
+                 simBytes({127, 0, 0, 9}));
+        QCOMPARE(window->curIPnum, oldNumber);
+        QCOMPARE(window->peerAddr, QHostAddress(QHostAddress::Broadcast));
+        QCOMPARE(window->frameLen, 959);
+        QCOMPARE(infoTexts(*window), info.isEmpty() ? QStringList() : QStringList(info));
+        QCOMPARE(errorText(*window), error);
+        if (!error.isEmpty())
+            QCOMPARE(errorColour(*window), QColor(150, 10, 10));
+
+        // A rescan some seconds later, and only one.
+        QTRY_VERIFY_WITH_TIMEOUT(discoveries(net->records()) > 0, 20000);
+        const QList<SimRecord> records = net->records();
+        QCOMPARE(discoveries(records), 1);
+        qint64 rescanAt = 0;
+        for (const SimRecord &record : records) {
+            if (record.request == SimRequest::Discovery)
+                rescanAt = record.timeMs;
+        }
+        QVERIFY(rescanAt - sent[0].timeMs >= 4000);
+        QVERIFY(!window->anyTimerRunning());
+        QCOMPARE(window->peerAddr, device()->address());
+    }
+
+    void noAddressSendsNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("boxText");
+        QTest::newRow("0.0.0.0") << "0.0.0.0" << QString();
+        QTest::newRow("octet above 255") << "10.0.0.256" << "You entered wrong IP address.";
+        QTest::newRow("cancelled") << QString() << QString();
+    }
+
+    void noAddressSendsNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, boxText);
+        QString oldShown;
+        answerNewIp(typed, &oldShown);
+        QVERIFY(!window->IPchan());
+
+        QCOMPARE(answers->pending(), 0);
+        QVERIFY(settledBroadcasts().isEmpty());
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(window->curIP), 4),
+                 simBytes({127, 0, 0, 2}));
+        QCOMPARE(window->timerIds[4], -10);
+        QVERIFY(window->errDlg->isHidden());
+        QVERIFY(infoTexts(*window).isEmpty());
+        QStringList boxes;
+        for (const MessageErr *box : window->findChildren<MessageErr *>()) {
+            if (box->isVisible())
+                boxes << box->textLabelMeEr->text();
+        }
+        QCOMPARE(boxes, boxText.isEmpty() ? QStringList() : QStringList(boxText));
+    }
+
+    void eachAboutClickOpensOneMoreWindow()
+    {
+        window->show();
+        window->startOnlineCheck(60000);
+        window->timerIds[5] = window->startSpareTimer(60000);
+        window->pushButtonMW6->click();
+
+        QList<TolmAbout *> abouts = window->findChildren<TolmAbout *>();
+        QCOMPARE(abouts.size(), 1);
+        TolmAbout *first = abouts[0];
+        QCOMPARE(first->objectName(), QString("about"));
+        QVERIFY(first->isWindow());
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->windowModality(), Qt::ApplicationModal);
+        for (int id : window->timerIds)
+            QCOMPARE(id, -10);
+        QVERIFY(window->pingTimer > 0);
+
+        first->close();
+        window->pushButtonMW6->click();
+        window->pushButtonMW6->click();
+        abouts = window->findChildren<TolmAbout *>();
+        QCOMPARE(abouts.size(), 3);
+        QVERIFY(first->isHidden());
+        QVERIFY(abouts[1]->isVisible());
+        QVERIFY(abouts[2]->isVisible());
+    }
+};
+
+TOLM_TEST_CLASS(TestNewIpAndAbout)
+#include "tst_newipabout.moc"
