@@ -42,13 +42,15 @@ ModalScript &ModalScript::answer(bool yes)
     });
 }
 
-ModalScript &ModalScript::chooseFile(const QString &path)
+ModalScript &ModalScript::chooseFile(const QString &path, std::function<void()> accepted)
 {
-    return add("QFileDialog", [path](QWidget *widget) {
+    return add("QFileDialog", [path, accepted](QWidget *widget) {
         auto *dialog = static_cast<QFileDialog *>(widget);
         dialog->selectFile(path);
         // Through QDialog: the file dialog's own accept() is protected.
         static_cast<QDialog *>(dialog)->accept();
+        if (accepted)
+            accepted();
     });
 }
 

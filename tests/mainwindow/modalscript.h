@@ -36,7 +36,9 @@ public:
     ModalScript &operator=(const ModalScript &) = delete;
 
     ModalScript &answer(bool yes);
-    ModalScript &chooseFile(const QString &path);
+    // `accepted` runs once the dialog has taken the file, before the
+    // command reads it.
+    ModalScript &chooseFile(const QString &path, std::function<void()> accepted = {});
     ModalScript &cancelFile();
     ModalScript &password(const QString &text);
     ModalScript &cancelPassword();

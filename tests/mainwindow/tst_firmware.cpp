@@ -215,6 +215,7 @@ private slots:
         QCOMPARE(seen[2].text, QString("Firmware version: 1.2.10.\nDo you want continue?"));
         QCOMPARE(seen[2].colour, QColor(0, 0, 120));
         QCOMPARE(seen[3].className, QString("Password"));
+        QCOMPARE(seen[3].objectName, QString("pas"));
 
         QVERIFY(window->writeDlg->isVisible());
         QCOMPARE(window->writeDlg->textLabelWR2->text(),
@@ -247,6 +248,7 @@ private slots:
         QTest::newRow("file dialog cancelled") << 1;
         QTest::newRow("no to the version") << 2;
         QTest::newRow("password cancelled") << 3;
+        QTest::newRow("file gone once chosen") << 4;
     }
 
     void waysOutAreQuiet()
@@ -259,6 +261,8 @@ private slots:
         script->answer(stage > 0);
         if (stage == 1)
             script->cancelFile();
+        else if (stage == 4)
+            script->chooseFile(path, [path] { QFile::remove(path); });
         else if (stage > 1)
             script->chooseFile(path).answer(stage > 2);
         if (stage == 3)
