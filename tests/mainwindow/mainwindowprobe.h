@@ -16,7 +16,10 @@ public:
     using MainWindow::curPassword;
     using MainWindow::curRow;
     using MainWindow::frameLen;
+    using MainWindow::fwChunks;
     using MainWindow::fwImage;
+    using MainWindow::fwLast;
+    using MainWindow::fwSeq;
     using MainWindow::lastReply;
     using MainWindow::missCount;
     using MainWindow::peerAddr;
