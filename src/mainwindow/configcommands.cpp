@@ -5,25 +5,9 @@
 
 void MainWindow::Configure()
 {
-    askPassword();
-    if (curPassword.isEmpty())
+    std::array<unsigned char, BufferSize> buffer;
+    if (!readWithPassword(1, buffer))
         return;
-
-    std::array<unsigned char, BufferSize> buffer{};
-    missCount = 0;
-    peerAddr = QHostAddress(quint32(curIPnum));
-    frameLen = frame::StandardLength;
-    frame::putHeader(buffer.data(), 1, 0, 1);
-    frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Whole);
-    sendDatagram(buffer.data(), frameLen + 3);
-    readStandardReply(buffer);
-
-    if (frame::isWrongPassword(buffer.data(), 1, 0, 1)) {
-        KillAllTimers();
-        showWrongPassword();
-        curPassword = "";
-        return;
-    }
     // Without the device's block there is nothing to edit or write back.
     if (!frame::startsWith(buffer.data(), {1, 0, 2}))
         return;
@@ -39,8 +23,7 @@ bool MainWindow::SendConfig(int blockLength)
 {
     std::array<unsigned char, BufferSize> buffer{};
     missCount = 0;
-    peerAddr = QHostAddress(quint32(curIPnum));
-    frameLen = frame::StandardLength;
+    aimAtCurrentDevice();
     frame::putHeader(buffer.data(), 1, 0, 9);
     frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Field);
     std::copy_n(rxBuf.data(), blockLength, buffer.data() + frame::DataOffset);
@@ -78,9 +61,7 @@ bool MainWindow::DafaultSet()
     }
 
     if (frame::isWrongPassword(reply.data(), 1, 0, 8)) {
-        KillAllTimers();
-        showWrongPassword();
-        curPassword = "";
+        refusePassword();
         return false;
     }
     if (frame::startsWith(reply.data(), {1, 0, 2})) {

@@ -18,25 +18,9 @@ constexpr int LoginLogSlots = 10;
 
 void MainWindow::SetDate()
 {
-    askPassword();
-    if (curPassword.isEmpty())
+    std::array<unsigned char, BufferSize> buffer;
+    if (!readWithPassword(6, buffer))
         return;
-
-    std::array<unsigned char, BufferSize> buffer{};
-    missCount = 0;
-    peerAddr = QHostAddress(quint32(curIPnum));
-    frameLen = frame::StandardLength;
-    frame::putHeader(buffer.data(), 1, 0, 6);
-    frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Whole);
-    sendDatagram(buffer.data(), frameLen + 3);
-    readStandardReply(buffer);
-
-    if (frame::isWrongPassword(buffer.data(), 1, 0, 6)) {
-        KillAllTimers();
-        showWrongPassword();
-        curPassword = "";
-        return;
-    }
     if (!frame::startsWith(buffer.data(), {1, 0, 2}))
         return;
 
@@ -58,8 +42,7 @@ void MainWindow::SetDate()
 void MainWindow::DoDateTime(unsigned char *time)
 {
     rxBuf.fill(0);
-    peerAddr = QHostAddress(quint32(curIPnum));
-    frameLen = frame::StandardLength;
+    aimAtCurrentDevice();
     frame::putHeader(rxBuf.data(), 1, 0, 7);
     frame::putPassword(rxBuf.data(), curPassword, frame::PasswordForm::Field);
     std::copy_n(time, 7, rxBuf.data() + frame::DataOffset);
@@ -67,9 +50,7 @@ void MainWindow::DoDateTime(unsigned char *time)
     readStandardReply(rxBuf);
 
     if (frame::isWrongPassword(rxBuf.data(), 1, 0, 7)) {
-        KillAllTimers();
-        showWrongPassword();
-        curPassword = "";
+        refusePassword();
     } else if (frame::startsWith(rxBuf.data(), {1, 0, 2})) {
         showInfo("Date and time was succefuly set.");
     }
@@ -117,9 +98,7 @@ bool MainWindow::ShowMonitor()
         monitorDlg->ShowStat(status);
     }
     if (frame::isWrongPassword(rxBuf.data(), 5, 1, 1)) {
-        KillAllTimers();
-        showWrongPassword();
-        curPassword = "";
+        refusePassword();
         frameLen = frame::StandardLength;
         return false;
     }

@@ -67,8 +67,7 @@ bool MainWindow::UploadFirmware()
 
     std::array<unsigned char, BufferSize> request{};
     std::array<unsigned char, BufferSize> reply{};
-    peerAddr = QHostAddress(quint32(curIPnum));
-    frameLen = frame::StandardLength;
+    aimAtCurrentDevice();
     firmware::putStartRequest(request.data(), image, curPassword);
     SendFrame(request.data(), frame::DevicePort);
     bool got = ReadReply(reply.data(), false);
@@ -79,9 +78,7 @@ bool MainWindow::UploadFirmware()
     }
 
     if (frame::isWrongPassword(reply.data(), 6, 0, 1)) {
-        KillAllTimers();
-        showWrongPassword();
-        curPassword = "";
+        refusePassword();
         return false;
     }
     if (frame::startsWith(reply.data(), {6, 0, 3, 0x76})) {

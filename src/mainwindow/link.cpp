@@ -107,10 +107,39 @@ void MainWindow::showError(const QString &text, const QColor &colour)
     errDlg->show();
 }
 
-void MainWindow::showWrongPassword()
+void MainWindow::refusePassword()
 {
+    KillAllTimers();
     showError(QStringLiteral("You entered incorrect password.\nAccess denied."),
               QColor(180, 30, 30));
+    curPassword = "";
+}
+
+void MainWindow::aimAtCurrentDevice()
+{
+    peerAddr = QHostAddress(quint32(curIPnum));
+    frameLen = frame::StandardLength;
+}
+
+bool MainWindow::readWithPassword(unsigned char subCommand,
+                                  std::array<unsigned char, BufferSize> &buffer)
+{
+    askPassword();
+    if (curPassword.isEmpty())
+        return false;
+
+    buffer.fill(0);
+    missCount = 0;
+    aimAtCurrentDevice();
+    frame::putHeader(buffer.data(), 1, 0, subCommand);
+    frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Whole);
+    sendDatagram(buffer.data(), frameLen + 3);
+    readStandardReply(buffer);
+    if (frame::isWrongPassword(buffer.data(), 1, 0, subCommand)) {
+        refusePassword();
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::showInfo(const QString &text, const char *name)
@@ -152,8 +181,7 @@ bool MainWindow::RequestLogin()
 {
     missCount = 0;
     KillAllTimers();
-    peerAddr = QHostAddress(quint32(curIPnum));
-    frameLen = frame::StandardLength;
+    aimAtCurrentDevice();
     std::array<unsigned char, BufferSize> request{};
     frame::putHeader(request.data(), 1, 0, 1);
     sendDatagram(request.data(), frameLen + 3);

@@ -124,7 +124,17 @@ protected:
     bool readStandardReply(std::array<unsigned char, BufferSize> &buffer);
     // Asks for the device password into curPassword; false when cancelled.
     bool askPassword();
-    void showWrongPassword();
+    // The device refused the password: timers stop and the password is
+    // forgotten.
+    void refusePassword();
+    // The current device becomes the destination of a request of the usual
+    // length.
+    void aimAtCurrentDevice();
+    // Asks for the password and sends the read request 1, 0, subCommand with
+    // its whole text; false when no password was given or the device refused
+    // it. The reply is in the buffer.
+    bool readWithPassword(unsigned char subCommand,
+                          std::array<unsigned char, BufferSize> &buffer);
     void showInfo(const QString &text, const char *name = "mse");
 
     void onlineCheckTick();
