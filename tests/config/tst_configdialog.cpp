@@ -1,7 +1,7 @@
 #include "blockfixture.h"
 #include "config.h"
 #include "messageerr.h"
-#include "modal.h"
+#include "modaldriver.h"
 #include "newpas.h"
 #include "testregistry.h"
 
@@ -34,7 +34,7 @@ MessageErr *errorBox(Config &config)
 // Runs the dialog and presses Apply; the result of exec().
 int applyInDialog(Config &config)
 {
-    onNextModal<Config>([](Config *dialog) { dialog->pushButtonOK->click(); });
+    answerNextModal<Config>([](Config *dialog) { dialog->pushButtonOK->click(); });
     return config.exec();
 }
 
@@ -297,7 +297,7 @@ private slots:
         load(config, realisticBlock());
         config.lineEditN_IP->clear();
         bool stayedOpen = false;
-        onNextModal<Config>([&stayedOpen](Config *dialog) {
+        answerNextModal<Config>([&stayedOpen](Config *dialog) {
             dialog->pushButtonOK->click();
             stayedOpen = dialog->isVisible();
             errorBox(*dialog)->close();
@@ -314,7 +314,7 @@ private slots:
         Config config;
         QCOMPARE(config.toolBox1->currentIndex(), 0);
         load(config, realisticBlock());
-        onNextModal<Config>([](Config *dialog) {
+        answerNextModal<Config>([](Config *dialog) {
             dialog->toolBox1->setCurrentIndex(4);
             dialog->pushButtonCancel->click();
         });
@@ -329,7 +329,7 @@ private slots:
         // After a refused Apply, the page of the refused field.
         config.lineEditUET2->setText("x@y");
         int page = -1;
-        onNextModal<Config>([&page](Config *dialog) {
+        answerNextModal<Config>([&page](Config *dialog) {
             dialog->pushButtonOK->click();
             page = dialog->toolBox1->currentIndex();
             errorBox(*dialog)->close();
@@ -347,12 +347,12 @@ private slots:
         load(config, realisticBlock(), "admin");
 
         // Refused: the block keeps the password it came with.
-        onNextModal<NewPas>([](NewPas *dialog) { dialog->pushButtonNP2->click(); });
+        answerNextModal<NewPas>([](NewPas *dialog) { dialog->pushButtonNP2->click(); });
         QVERIFY(!config.ChangePass());
         QVERIFY(config.RawWrite());
         QCOMPARE(handedOut(config).mid(537, 30), codedPassword("admin").leftJustified(30, '\0'));
 
-        onNextModal<NewPas>([](NewPas *dialog) {
+        answerNextModal<NewPas>([](NewPas *dialog) {
             QCOMPARE(dialog->objectName(), QString("newpassword"));
             dialog->lineEditNP1->setText("admin");
             dialog->lineEditNP2->setText("Longer.Secret15");
@@ -377,7 +377,7 @@ private slots:
         Config config;
         load(config, realisticBlock());
         bool opened = false;
-        onNextModal<NewPas>([&opened](NewPas *dialog) {
+        answerNextModal<NewPas>([&opened](NewPas *dialog) {
             opened = true;
             dialog->reject();
         });

@@ -1,5 +1,5 @@
 #include "config.h"
-#include "modal.h"
+#include "modaldriver.h"
 #include "testregistry.h"
 
 #include <QTest>
@@ -226,9 +226,9 @@ private slots:
     void cancelAndEscapeReject()
     {
         Config config;
-        onNextModal<Config>([](Config *dialog) { dialog->pushButtonCancel->click(); });
+        answerNextModal<Config>([](Config *dialog) { dialog->pushButtonCancel->click(); });
         QCOMPARE(config.exec(), int(QDialog::Rejected));
-        onNextModal<Config>([](Config *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        answerNextModal<Config>([](Config *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         QCOMPARE(config.exec(), int(QDialog::Rejected));
     }
 };

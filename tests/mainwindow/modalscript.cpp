@@ -1,8 +1,10 @@
 #include "modalscript.h"
 
+#include "download.h"
 #include "infomes2.h"
 #include "infomessage.h"
 #include "messageerr.h"
+#include "monitor.h"
 #include "password.h"
 
 #include <QApplication>
@@ -10,42 +12,43 @@
 
 namespace {
 
-// The boxes that are shown without waiting for an answer.
+// The modal boxes that are shown without waiting for an answer.
 bool waitsForAnswer(QWidget *widget)
 {
     return qobject_cast<QDialog *>(widget) && !qobject_cast<MessageErr *>(widget)
-        && !qobject_cast<InfoMes2 *>(widget);
+        && !qobject_cast<InfoMes2 *>(widget) && !qobject_cast<Download *>(widget)
+        && !qobject_cast<Monitor *>(widget);
 }
 
 } // namespace
 
 ModalScript::ModalScript()
 {
-    // Once the steps are used up, a slower watch rejects any further prompt.
-    m_guard.setInterval(20);
-    QObject::connect(&m_guard, &QTimer::timeout, &m_context, [this] { guard(); });
+    // After the last step the watch goes on, to reject any further prompt.
+    m_poll.setInterval(5);
+    QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] { poll(); });
 }
 
 ModalScript::~ModalScript() = default;
 
-ModalScript &ModalScript::add(const char *className, std::function<void(QWidget *)> act)
+ModalScript &ModalScript::add(const QMetaObject *type, std::function<void(QWidget *)> act)
 {
-    m_steps.append({className, std::move(act)});
+    m_steps.append({type, std::move(act)});
+    if (!m_poll.isActive())
+        m_poll.start();
     return *this;
 }
 
 ModalScript &ModalScript::answer(bool yes)
 {
-    return add("InfoMessage", [yes](QWidget *widget) {
-        auto *box = static_cast<InfoMessage *>(widget);
+    return on<InfoMessage>([yes](InfoMessage *box) {
         (yes ? box->pushButtonInf1 : box->pushButtonInf2)->click();
     });
 }
 
 ModalScript &ModalScript::chooseFile(const QString &path, std::function<void()> accepted)
 {
-    return add("QFileDialog", [path, accepted](QWidget *widget) {
-        auto *dialog = static_cast<QFileDialog *>(widget);
+    return on<QFileDialog>([path, accepted](QFileDialog *dialog) {
         dialog->selectFile(path);
         // Through QDialog: the file dialog's own accept() is protected.
         static_cast<QDialog *>(dialog)->accept();
@@ -56,13 +59,12 @@ ModalScript &ModalScript::chooseFile(const QString &path, std::function<void()> 
 
 ModalScript &ModalScript::cancelFile()
 {
-    return add("QFileDialog", [](QWidget *widget) { static_cast<QDialog *>(widget)->reject(); });
+    return on<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
 }
 
 ModalScript &ModalScript::password(const QString &text)
 {
-    return add("Password", [text](QWidget *widget) {
-        auto *prompt = static_cast<Password *>(widget);
+    return on<Password>([text](Password *prompt) {
         prompt->lineEditPasw->setText(text);
         prompt->pushButtonPswOk->click();
     });
@@ -70,20 +72,15 @@ ModalScript &ModalScript::password(const QString &text)
 
 ModalScript &ModalScript::cancelPassword()
 {
-    return add("Password", [](QWidget *widget) {
-        static_cast<Password *>(widget)->pushButtonPaswCan->click();
-    });
-}
-
-void ModalScript::start()
-{
-    m_guard.start();
-    QTimer::singleShot(0, &m_context, [this] { poll(); });
+    return on<Password>([](Password *prompt) { prompt->pushButtonPaswCan->click(); });
 }
 
 void ModalScript::take(QWidget *dialog)
 {
     m_handled = dialog;
+    // Once done it may be shown again, as the configuration dialog is.
+    QObject::connect(static_cast<QDialog *>(dialog), &QDialog::finished, &m_poll,
+                     [this] { m_handled = nullptr; }, Qt::SingleShotConnection);
     Seen seen{dialog->objectName(), dialog->metaObject()->className(), {}, {}, {}};
     if (auto *box = qobject_cast<InfoMessage *>(dialog)) {
         seen.text = box->textLabel6->text();
@@ -94,7 +91,7 @@ void ModalScript::take(QWidget *dialog)
     }
     m_seen.append(seen);
 
-    if (m_steps.isEmpty() || !dialog->inherits(m_steps.first().className)) {
+    if (m_steps.isEmpty() || !dialog->metaObject()->inherits(m_steps.first().type)) {
         m_problems << QString("unexpected %1 \"%2\"").arg(seen.className, seen.text);
         static_cast<QDialog *>(dialog)->reject();
         return;
@@ -104,17 +101,6 @@ void ModalScript::take(QWidget *dialog)
 
 void ModalScript::poll()
 {
-    QWidget *dialog = QApplication::activeModalWidget();
-    if (dialog && dialog != m_handled && dialog->isVisible() && waitsForAnswer(dialog))
-        take(dialog);
-    if (!m_steps.isEmpty())
-        QTimer::singleShot(0, &m_context, [this] { poll(); });
-}
-
-void ModalScript::guard()
-{
-    if (!m_steps.isEmpty())
-        return;
     QWidget *dialog = QApplication::activeModalWidget();
     if (dialog && dialog != m_handled && dialog->isVisible() && waitsForAnswer(dialog))
         take(dialog);

@@ -3,7 +3,6 @@
 
 #include <QColor>
 #include <QList>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -12,11 +11,13 @@
 
 class QWidget;
 
-// Answers the modal dialogs that a command runs with exec(), in order, from a
-// chain of zero-delay timers: a yes/no question, Qt's own open-file dialog,
-// the password prompt. Boxes shown without waiting (error and information
-// boxes) are left alone. A blocking dialog that no step expects is rejected
-// and noted in problems(), so a wrong turn fails the test instead of hanging.
+// Answers the modal dialogs that a command runs with exec(), in order, each
+// step matched by the dialog's class: a yes/no question, Qt's own open-file
+// dialog, the password prompt, or any dialog through on<T>(). Watching starts
+// with the first step and lasts as long as the script. Boxes shown without
+// waiting (error, information and progress boxes, the monitor) are left
+// alone. A blocking dialog that no step expects is rejected and noted in
+// problems(), so a wrong turn fails the test instead of hanging.
 class ModalScript
 {
 public:
@@ -35,6 +36,14 @@ public:
     ModalScript(const ModalScript &) = delete;
     ModalScript &operator=(const ModalScript &) = delete;
 
+    // Runs act on the next blocking dialog, which must be a T.
+    template <typename T>
+    ModalScript &on(std::function<void(T *)> act)
+    {
+        return add(&T::staticMetaObject,
+                   [act](QWidget *dialog) { act(static_cast<T *>(dialog)); });
+    }
+
     ModalScript &answer(bool yes);
     // `accepted` runs once the dialog has taken the file, before the
     // command reads it.
@@ -43,25 +52,22 @@ public:
     ModalScript &password(const QString &text);
     ModalScript &cancelPassword();
 
-    // Starts answering; call it before the command that opens the dialogs.
-    void start();
+    int pending() const { return int(m_steps.size()); }
     bool finished() const { return m_steps.isEmpty(); }
     const QList<Seen> &seen() const { return m_seen; }
     const QStringList &problems() const { return m_problems; }
 
 private:
     struct Step {
-        const char *className;
+        const QMetaObject *type;
         std::function<void(QWidget *)> act;
     };
 
-    ModalScript &add(const char *className, std::function<void(QWidget *)> act);
+    ModalScript &add(const QMetaObject *type, std::function<void(QWidget *)> act);
     void poll();
-    void guard();
     void take(QWidget *dialog);
 
-    QObject m_context;
-    QTimer m_guard;
+    QTimer m_poll;
     QList<Step> m_steps;
     QList<Seen> m_seen;
     QStringList m_problems;

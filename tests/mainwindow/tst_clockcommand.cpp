@@ -1,5 +1,6 @@
 #include "commandsupport.h"
 #include "datetime.h"
+#include "modalscript.h"
 #include "testregistry.h"
 
 #include <QTest>
@@ -20,7 +21,7 @@ class TestClockCommand : public QObject
 
     std::unique_ptr<SimNetwork> net;
     std::unique_ptr<MainWindowProbe> window;
-    std::unique_ptr<ModalAnswers> answers;
+    std::unique_ptr<ModalScript> script;
 
     SimDevice *device() const { return net->device(0); }
     QList<SimRecord> settled() { return settledRecords(*net, *window, device()->address()); }
@@ -28,9 +29,7 @@ class TestClockCommand : public QObject
     // Presses Apply in the clock dialog, after setting the hour unless it is -1.
     void applyClock(int hour)
     {
-        answers->on("datumacas", [hour](QWidget *widget) {
-            auto *dialog = qobject_cast<DateTime *>(widget);
-            QVERIFY(dialog);
+        script->on<DateTime>([hour](DateTime *dialog) {
             if (hour >= 0)
                 dialog->spinBoxHo->setValue(hour);
             dialog->pushButtonDT1->click();
@@ -46,14 +45,16 @@ private slots:
         QVERIFY(net->start());
         window = std::make_unique<MainWindowProbe>();
         makeCurrent(*window, device());
-        answers = std::make_unique<ModalAnswers>();
+        script = std::make_unique<ModalScript>();
     }
 
     void cleanup()
     {
-        answers.reset();
+        const QStringList problems = script->problems();
+        script.reset();
         window.reset();
         net.reset();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     void readEditAndSetTheClock_data()
@@ -84,11 +85,11 @@ private slots:
         QFETCH(QByteArray, sent);
         device()->setPassword(password);
         device()->setClock(clock);
-        answers->password(password);
+        script->password(password);
         applyClock(hour);
         window->pushButtonMW12->click();
 
-        QCOMPARE(answers->pending(), 0);
+        QCOMPARE(script->pending(), 0);
         const QList<SimRecord> records = settled();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0].data, simFrame(simBytes({1, 0, 6}) + text, 962));
@@ -112,16 +113,16 @@ private slots:
         int pingAtOpen = 0;
         bool runningAtOpen = true;
         int pollModeAtOpen = -1;
-        answers->password("tolm");
-        answers->on("datumacas", [&](QWidget *widget) {
+        script->password("tolm");
+        script->on<DateTime>([&](DateTime *dialog) {
             pingAtOpen = window->pingTimer;
             runningAtOpen = window->anyTimerRunning();
             pollModeAtOpen = window->pollMode;
-            qobject_cast<DateTime *>(widget)->pushButtonDT2->click();
+            dialog->pushButtonDT2->click();
         });
         window->SetDate();
 
-        QCOMPARE(answers->pending(), 0);
+        QCOMPARE(script->pending(), 0);
         QCOMPARE(pingAtOpen, -10);
         QVERIFY(!runningAtOpen);
         // No give-up did it: the first read took the clock.
@@ -155,10 +156,10 @@ private slots:
         device()->addRule(
             SimRule::on(toSetClock ? SimRequest::SetClock : SimRequest::ReadClock).reply(reply));
         bool dialogOpened = false;
-        answers->password("tolm");
-        answers->on("datumacas", [&](QWidget *widget) {
+        script->password("tolm");
+        script->on<DateTime>([&](DateTime *dialog) {
             dialogOpened = true;
-            qobject_cast<DateTime *>(widget)->pushButtonDT1->click();
+            dialog->pushButtonDT1->click();
         });
         window->SetDate();
 
@@ -188,11 +189,11 @@ private slots:
         QFETCH(QString, message);
         device()->addRule(SimRule::on(SimRequest::ReadClock).silent().always());
         if (cancel)
-            answers->cancelPassword();
+            script->cancelPassword();
         else
-            answers->password(answer);
+            script->password(answer);
         bool dialogOpened = false;
-        answers->on("datumacas", [&](QWidget *) { dialogOpened = true; });
+        script->on<DateTime>([&](DateTime *) { dialogOpened = true; });
         window->SetDate();
 
         QCOMPARE(settled().size(), sent);

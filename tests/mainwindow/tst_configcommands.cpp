@@ -1,9 +1,9 @@
-#include "commanddriver.h"
 #include "config.h"
 #include "configblock.h"
 #include "infomes2.h"
 #include "mainwindowprobe.h"
 #include "messageerr.h"
+#include "modalscript.h"
 #include "simbytes.h"
 #include "simnetwork.h"
 #include "testregistry.h"
@@ -47,6 +47,7 @@ class TestConfigCommands : public QObject
 
     std::unique_ptr<SimNetwork> net;
     std::unique_ptr<MainWindowProbe> window;
+    std::unique_ptr<ModalScript> script;
 
     SimDevice *device() const { return net->device(0); }
 
@@ -60,19 +61,21 @@ private slots:
         window->show();
         window->curIPnum = device()->address().toIPv4Address();
         window->rowSerial[0] = "001AB005FF10";
+        script = std::make_unique<ModalScript>();
     }
 
     void cleanup()
     {
-        cancelPendingAnswers();
+        const QStringList problems = script->problems();
+        script.reset();
         window.reset();
         net.reset();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     void readRequestCarriesTheWholeText()
     {
-        answerPassword(kPassword);
-        answerWhenShown<Config>([](Config *dialog) { dialog->reject(); });
+        script->password(kPassword).on<Config>([](Config *dialog) { dialog->reject(); });
         window->Configure();
 
         const QList<SimRecord> reads = recordsOf(*net, SimRequest::ReadConfig);
@@ -87,8 +90,7 @@ private slots:
     void applyWritesTheEditedBlock()
     {
         const int nameOffset = configblock::Layout[configblock::StationName].offset;
-        answerPassword(kPassword);
-        answerWhenShown<Config>([](Config *dialog) {
+        script->password(kPassword).on<Config>([](Config *dialog) {
             dialog->lineEditN_Name->setText("Edited");
             dialog->pushButtonOK->click();
         });
@@ -112,9 +114,9 @@ private slots:
 
     void emptyPasswordSendsNothing()
     {
-        answerPassword("");
+        script->password("");
         window->Configure();
-        cancelPassword();
+        script->cancelPassword();
         window->Configure();
         QVERIFY(net->records().isEmpty());
         QVERIFY(window->errDlg->isHidden());
@@ -124,7 +126,7 @@ private slots:
     {
         window->startOnlineCheck(60000);
         window->timerIds[6] = window->startSpareTimer(60000);
-        answerPassword("wrong");
+        script->password("wrong");
         window->Configure();
         QCOMPARE(window->errDlg->textLabelMeEr->text(), kWrongPassword);
         QCOMPARE(textColour(window->errDlg), QColor(180, 30, 30));
@@ -151,9 +153,8 @@ private slots:
         QFETCH(SimRule, rule);
         QFETCH(bool, noReplyShown);
         device()->addRule(rule);
-        answerPassword(kPassword);
         auto opened = std::make_shared<bool>(false);
-        answerWhenShown<Config>([opened](Config *dialog) {
+        script->password(kPassword).on<Config>([opened](Config *dialog) {
             *opened = true;
             dialog->reject();
         });
@@ -184,8 +185,8 @@ private slots:
         QFETCH(QString, message);
         device()->addRule(rule);
         window->startOnlineCheck(60000);
-        answerPassword(kPassword);
-        answerWhenShown<Config>([](Config *dialog) { dialog->pushButtonOK->click(); });
+        script->password(kPassword).on<Config>(
+            [](Config *dialog) { dialog->pushButtonOK->click(); });
         window->Configure();
         QCOMPARE(window->errDlg->textLabelMeEr->text(), message);
         QCOMPARE(textColour(window->errDlg), QColor(150, 10, 10));
@@ -212,7 +213,7 @@ private slots:
         QFETCH(int, frameLen);
         QFETCH(QByteArray, payload);
         window->frameLen = frameLen;
-        answerPassword(password);
+        script->password(password);
         window->DafaultSet();
         const QList<SimRecord> requests = recordsOf(*net, SimRequest::Defaults);
         QCOMPARE(requests.size(), 1);
@@ -222,7 +223,7 @@ private slots:
     void wrongPasswordToTheDefaults()
     {
         window->startOnlineCheck(60000);
-        answerPassword("wrong");
+        script->password("wrong");
         QVERIFY(!window->DafaultSet());
         QCOMPARE(window->errDlg->textLabelMeEr->text(), kWrongPassword);
         QCOMPARE(textColour(window->errDlg), QColor(180, 30, 30));
@@ -234,7 +235,7 @@ private slots:
     void defaultsRefused()
     {
         device()->addRule(SimRule::on(SimRequest::Defaults).silent());
-        answerPassword(kPassword);
+        script->password(kPassword);
         QVERIFY(!window->DafaultSet());
         QCOMPARE(window->errDlg->textLabelMeEr->text(),
                  QString("Error: Default values can't  be set."));
@@ -244,7 +245,7 @@ private slots:
 
     void acceptedDefaultsRescanOnce()
     {
-        answerPassword(kPassword);
+        script->password(kPassword);
         QVERIFY(window->DafaultSet());
         QCOMPARE(visibleInfoText(window.get()),
                  QString("Default values was set.<br>Please wait for Tolm's restart."));

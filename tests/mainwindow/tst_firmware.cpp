@@ -92,7 +92,6 @@ class TestFirmware : public QObject
     // enabled only once a device is chosen).
     void pressFirmware()
     {
-        script->start();
         QVERIFY(window->Firmware());
         QVERIFY2(script->problems().isEmpty(), qPrintable(script->problems().join("; ")));
         QVERIFY(script->finished());
@@ -402,7 +401,6 @@ private slots:
         window->missCount = 30;
         const QString path = writeFile(firmwareFile(pattern(5000), 5000));
         script->chooseFile(path).answer(true).password("secret");
-        script->start();
         const bool result = window->UploadFirmware();
         QVERIFY2(script->problems().isEmpty(), qPrintable(script->problems().join("; ")));
 
@@ -448,7 +446,6 @@ private slots:
         QFETCH(int, value);
         const QString path = writeFile(firmwareFile(pattern(100), length));
         script->chooseFile(path).answer(true).password("secret");
-        script->start();
         QVERIFY(window->UploadFirmware());
         window->StopAllTimers();
 

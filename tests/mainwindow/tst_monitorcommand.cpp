@@ -1,5 +1,6 @@
 #include "../monitor/monitorprobe.h"
 #include "commandsupport.h"
+#include "modalscript.h"
 #include "records.h"
 #include "testregistry.h"
 
@@ -53,7 +54,7 @@ class TestMonitorCommand : public QObject
 
     std::unique_ptr<SimNetwork> net;
     std::unique_ptr<MainWindowProbe> window;
-    std::unique_ptr<ModalAnswers> answers;
+    std::unique_ptr<ModalScript> script;
 
     SimDevice *device() const { return net->device(0); }
     QList<SimRecord> settled() { return settledRecords(*net, *window, device()->address()); }
@@ -87,14 +88,16 @@ private slots:
         QVERIFY(net->start());
         window = std::make_unique<MainWindowProbe>();
         makeCurrent(*window, device());
-        answers = std::make_unique<ModalAnswers>();
+        script = std::make_unique<ModalScript>();
     }
 
     void cleanup()
     {
-        answers.reset();
+        const QStringList problems = script->problems();
+        script.reset();
         window.reset();
         net.reset();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     void requestsFollowTheOfferedCount_data()
@@ -124,7 +127,7 @@ private slots:
         for (int i = 0; i < logTypes.size(); ++i)
             device()->addLog(quint8(logTypes[i]), logRecord(i));
         device()->setReportedRecordCount(offered);
-        answers->password(password);
+        script->password(password);
         QVERIFY(window->ShowMonitor());
 
         const QList<SimRecord> records = settled();
@@ -156,7 +159,7 @@ private slots:
         addLogs(0, 4);
         device()->addRule(SimRule::on(simBytes({5, 0, 1, 0})).silent());
         device()->addRule(SimRule::on(simBytes({5, 0, 1, 1})).silent());
-        answers->password("tolm");
+        script->password("tolm");
         QVERIFY(window->ShowMonitor());
 
         QCOMPARE(askedIndices(settled()), QList<int>({0, 1, 1, 2, 3}));
@@ -186,7 +189,7 @@ private slots:
         QFETCH(QColor, colour);
         addLogs(0, 4);
         device()->addRule(SimRule::on(simBytes({5, 0, 1, 2})).silent().times(silentTimes));
-        answers->password("tolm");
+        script->password("tolm");
         QVERIFY(window->ShowMonitor());
 
         QList<int> expected = {0, 1};
@@ -221,7 +224,7 @@ private slots:
         auto *monitor = new MonitorProbe(window.get(), "Monitor", true);
         window->monitorDlg = monitor;
         addLogs(quint8(type), count);
-        answers->password("tolm");
+        script->password("tolm");
         QVERIFY(window->ShowMonitor());
 
         QCOMPARE(askedIndices(settled()).size(), count);
@@ -272,9 +275,9 @@ private slots:
         QFETCH(QColor, colour);
         QFETCH(bool, monitorShown);
         if (situation == "cancel")
-            answers->cancelPassword();
+            script->cancelPassword();
         else
-            answers->password(situation == "wrong" ? "wrong" : "tolm");
+            script->password(situation == "wrong" ? "wrong" : "tolm");
         if (situation == "silent")
             device()->addRule(SimRule::on(SimRequest::MonitorStatus).silent().always());
         if (situation == "other")

@@ -1,5 +1,6 @@
 #include "changeip.h"
 #include "commandsupport.h"
+#include "modalscript.h"
 #include "testregistry.h"
 #include "tolmabout.h"
 
@@ -14,7 +15,7 @@ class TestNewIpAndAbout : public QObject
 
     std::unique_ptr<SimNetwork> net;
     std::unique_ptr<MainWindowProbe> window;
-    std::unique_ptr<ModalAnswers> answers;
+    std::unique_ptr<ModalScript> script;
 
     SimDevice *device() const { return net->device(0); }
 
@@ -27,9 +28,7 @@ class TestNewIpAndAbout : public QObject
     // null text; keeps the old address the dialog showed.
     void answerNewIp(const QString &text, QString *oldShown)
     {
-        answers->on("info", [text, oldShown](QWidget *widget) {
-            auto *dialog = qobject_cast<ChangeIP *>(widget);
-            QVERIFY(dialog);
+        script->on<ChangeIP>([text, oldShown](ChangeIP *dialog) {
             *oldShown = dialog->lineEditOldIP->text();
             if (text.isNull()) {
                 dialog->pushButtonN2->click();
@@ -55,14 +54,16 @@ private slots:
         QVERIFY(net->start());
         window = std::make_unique<MainWindowProbe>();
         makeCurrent(*window, device());
-        answers = std::make_unique<ModalAnswers>();
+        script = std::make_unique<ModalScript>();
     }
 
     void cleanup()
     {
-        answers.reset();
+        const QStringList problems = script->problems();
+        script.reset();
         window.reset();
         net.reset();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     void newAddressIsBroadcastAndARescanFollows_data()
@@ -138,7 +139,7 @@ private slots:
         answerNewIp(typed, &oldShown);
         QVERIFY(!window->IPchan());
 
-        QCOMPARE(answers->pending(), 0);
+        QCOMPARE(script->pending(), 0);
         QVERIFY(settledBroadcasts().isEmpty());
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(window->curIP), 4),
                  simBytes({127, 0, 0, 2}));

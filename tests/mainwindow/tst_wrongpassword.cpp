@@ -1,5 +1,6 @@
 #include "commandsupport.h"
 #include "datetime.h"
+#include "modalscript.h"
 #include "monitor.h"
 #include "testregistry.h"
 
@@ -43,11 +44,9 @@ private slots:
         makeCurrent(window, device);
         window.startOnlineCheck(60000);
         window.timerIds[5] = window.startSpareTimer(60000);
-        ModalAnswers answers;
-        answers.password(typed);
-        answers.on("datumacas", [](QWidget *widget) {
-            qobject_cast<DateTime *>(widget)->pushButtonDT1->click();
-        });
+        ModalScript script;
+        script.password(typed);
+        script.on<DateTime>([](DateTime *dialog) { dialog->pushButtonDT1->click(); });
 
         if (command == "clock")
             window.SetDate();
@@ -64,6 +63,7 @@ private slots:
         QVERIFY(infoTexts(window).isEmpty());
         QVERIFY(window.monitorDlg->isHidden());
         QCOMPARE(window.frameLen, 959);
+        QVERIFY2(script.problems().isEmpty(), qPrintable(script.problems().join("; ")));
     }
 };
 
