@@ -4,12 +4,15 @@
 #include "infomes2.h"
 #include "mainwindowprobe.h"
 #include "messageerr.h"
+#include "modalscript.h"
 #include "simbytes.h"
 #include "simnetwork.h"
 
 #include <QList>
 #include <QTest>
 #include <QUdpSocket>
+#include <functional>
+#include <memory>
 
 // Shared by the tests of the commands that talk to the current device.
 
@@ -30,6 +33,45 @@ inline void makeCurrent(MainWindowProbe &window, const SimDevice *device)
                                 window.pushButtonMW4, window.pushButtonMW12})
         button->setEnabled(true);
 }
+
+// The setting of every command test: one simulated device, made current in
+// a fresh main window, and the script that answers the window's dialogs.
+class CommandTest : public QObject
+{
+protected:
+    std::unique_ptr<SimNetwork> net;
+    std::unique_ptr<MainWindowProbe> window;
+    std::unique_ptr<ModalScript> script;
+
+    SimDevice *device() const { return net->device(0); }
+
+    // setUp prepares the device before it starts listening.
+    bool startSetting(const QString &password,
+                      const std::function<void(SimDevice *)> &setUp = {})
+    {
+        net = std::make_unique<SimNetwork>(1);
+        if (!password.isNull())
+            device()->setPassword(password);
+        if (setUp)
+            setUp(device());
+        if (!net->start())
+            return false;
+        window = std::make_unique<MainWindowProbe>();
+        makeCurrent(*window, device());
+        script = std::make_unique<ModalScript>();
+        return true;
+    }
+
+    // The dialogs the script met and did not expect.
+    QStringList stopSetting()
+    {
+        const QStringList problems = script->problems();
+        script.reset();
+        window.reset();
+        net.reset();
+        return problems;
+    }
+};
 
 // Every datagram the devices received before a marker that the window's
 // socket sends now: whatever the command sent has arrived by then. A marker

@@ -15,15 +15,10 @@ const QByteArray kClock = simBytes({24, 5, 17, 5, 12, 30, 0});
 } // namespace
 
 // Reading the device clock, editing it and setting it.
-class TestClockCommand : public QObject
+class TestClockCommand : public CommandTest
 {
     Q_OBJECT
 
-    std::unique_ptr<SimNetwork> net;
-    std::unique_ptr<MainWindowProbe> window;
-    std::unique_ptr<ModalScript> script;
-
-    SimDevice *device() const { return net->device(0); }
     QList<SimRecord> settled() { return settledRecords(*net, *window, device()->address()); }
 
     // Presses Apply in the clock dialog, after setting the hour unless it is -1.
@@ -39,21 +34,12 @@ class TestClockCommand : public QObject
 private slots:
     void init()
     {
-        net = std::make_unique<SimNetwork>(1);
-        device()->setPassword("tolm");
-        device()->setClock(kClock);
-        QVERIFY(net->start());
-        window = std::make_unique<MainWindowProbe>();
-        makeCurrent(*window, device());
-        script = std::make_unique<ModalScript>();
+        QVERIFY(startSetting("tolm", [](SimDevice *device) { device->setClock(kClock); }));
     }
 
     void cleanup()
     {
-        const QStringList problems = script->problems();
-        script.reset();
-        window.reset();
-        net.reset();
+        const QStringList problems = stopSetting();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 

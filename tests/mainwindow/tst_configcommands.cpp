@@ -1,25 +1,16 @@
+#include "commandsupport.h"
 #include "config.h"
 #include "configblock.h"
-#include "infomes2.h"
-#include "mainwindowprobe.h"
-#include "messageerr.h"
-#include "modalscript.h"
-#include "simbytes.h"
-#include "simnetwork.h"
 #include "testregistry.h"
 
 #include <QTest>
 #include <memory>
 
+using namespace cmdtest;
+
 namespace {
 
 const QString kPassword = "tolm5"; // five characters: the text ends in "="
-const QString kWrongPassword = "You entered incorrect password.\nAccess denied.";
-
-QColor textColour(const MessageErr *box)
-{
-    return box->textLabelMeEr->palette().color(QPalette::WindowText);
-}
 
 QList<SimRecord> recordsOf(const SimNetwork &net, SimRequest request)
 {
@@ -41,35 +32,21 @@ QString visibleInfoText(QWidget *window)
 } // namespace
 
 // Reading and writing the configuration, and restoring the defaults.
-class TestConfigCommands : public QObject
+class TestConfigCommands : public CommandTest
 {
     Q_OBJECT
-
-    std::unique_ptr<SimNetwork> net;
-    std::unique_ptr<MainWindowProbe> window;
-    std::unique_ptr<ModalScript> script;
-
-    SimDevice *device() const { return net->device(0); }
 
 private slots:
     void init()
     {
-        net = std::make_unique<SimNetwork>(1);
-        device()->setPassword(kPassword);
-        QVERIFY(net->start());
-        window = std::make_unique<MainWindowProbe>();
+        QVERIFY(startSetting(kPassword));
         window->show();
-        window->curIPnum = device()->address().toIPv4Address();
         window->rowSerial[0] = "001AB005FF10";
-        script = std::make_unique<ModalScript>();
     }
 
     void cleanup()
     {
-        const QStringList problems = script->problems();
-        script.reset();
-        window.reset();
-        net.reset();
+        const QStringList problems = stopSetting();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
@@ -129,7 +106,7 @@ private slots:
         script->password("wrong");
         window->Configure();
         QCOMPARE(window->errDlg->textLabelMeEr->text(), kWrongPassword);
-        QCOMPARE(textColour(window->errDlg), QColor(180, 30, 30));
+        QCOMPARE(errorColour(*window), QColor(180, 30, 30));
         QVERIFY(window->errDlg->isVisible());
         QCOMPARE(window->timerIds[6], -10);
         QVERIFY(window->pingTimer > 0);
@@ -189,7 +166,7 @@ private slots:
             [](Config *dialog) { dialog->pushButtonOK->click(); });
         window->Configure();
         QCOMPARE(window->errDlg->textLabelMeEr->text(), message);
-        QCOMPARE(textColour(window->errDlg), QColor(150, 10, 10));
+        QCOMPARE(errorColour(*window), QColor(150, 10, 10));
         QCOMPARE(window->curPassword, kPassword);
         if (message == "Incorrect password.")
             QVERIFY(window->pingTimer > 0);
@@ -226,7 +203,7 @@ private slots:
         script->password("wrong");
         QVERIFY(!window->DafaultSet());
         QCOMPARE(window->errDlg->textLabelMeEr->text(), kWrongPassword);
-        QCOMPARE(textColour(window->errDlg), QColor(180, 30, 30));
+        QCOMPARE(errorColour(*window), QColor(180, 30, 30));
         QCOMPARE(window->curPassword, QString(""));
         QVERIFY(window->pingTimer > 0);
         QCOMPARE(window->timerIds[6], -10);
@@ -239,7 +216,7 @@ private slots:
         QVERIFY(!window->DafaultSet());
         QCOMPARE(window->errDlg->textLabelMeEr->text(),
                  QString("Error: Default values can't  be set."));
-        QCOMPARE(textColour(window->errDlg), QColor(150, 10, 10));
+        QCOMPARE(errorColour(*window), QColor(150, 10, 10));
         QVERIFY(window->timerIds[6] <= 0);
     }
 

@@ -48,15 +48,10 @@ QStringList entries(std::initializer_list<int> indices)
 } // namespace
 
 // Reading the device's status and logs into the monitor dialog.
-class TestMonitorCommand : public QObject
+class TestMonitorCommand : public CommandTest
 {
     Q_OBJECT
 
-    std::unique_ptr<SimNetwork> net;
-    std::unique_ptr<MainWindowProbe> window;
-    std::unique_ptr<ModalScript> script;
-
-    SimDevice *device() const { return net->device(0); }
     QList<SimRecord> settled() { return settledRecords(*net, *window, device()->address()); }
 
     void addLogs(quint8 type, int count)
@@ -82,21 +77,12 @@ class TestMonitorCommand : public QObject
 private slots:
     void init()
     {
-        net = std::make_unique<SimNetwork>(1);
-        device()->setPassword("tolm");
-        device()->setStatus(kStatus);
-        QVERIFY(net->start());
-        window = std::make_unique<MainWindowProbe>();
-        makeCurrent(*window, device());
-        script = std::make_unique<ModalScript>();
+        QVERIFY(startSetting("tolm", [](SimDevice *device) { device->setStatus(kStatus); }));
     }
 
     void cleanup()
     {
-        const QStringList problems = script->problems();
-        script.reset();
-        window.reset();
-        net.reset();
+        const QStringList problems = stopSetting();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 

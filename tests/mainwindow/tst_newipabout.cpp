@@ -9,15 +9,9 @@
 using namespace cmdtest;
 
 // Giving the device a new address, and the about window.
-class TestNewIpAndAbout : public QObject
+class TestNewIpAndAbout : public CommandTest
 {
     Q_OBJECT
-
-    std::unique_ptr<SimNetwork> net;
-    std::unique_ptr<MainWindowProbe> window;
-    std::unique_ptr<ModalScript> script;
-
-    SimDevice *device() const { return net->device(0); }
 
     QList<SimRecord> settledBroadcasts()
     {
@@ -50,19 +44,12 @@ class TestNewIpAndAbout : public QObject
 private slots:
     void init()
     {
-        net = std::make_unique<SimNetwork>(1);
-        QVERIFY(net->start());
-        window = std::make_unique<MainWindowProbe>();
-        makeCurrent(*window, device());
-        script = std::make_unique<ModalScript>();
+        QVERIFY(startSetting(QString()));
     }
 
     void cleanup()
     {
-        const QStringList problems = script->problems();
-        script.reset();
-        window.reset();
-        net.reset();
+        const QStringList problems = stopSetting();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
