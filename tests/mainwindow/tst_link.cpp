@@ -1,3 +1,4 @@
+#include "commandsupport.h"
 #include "deviceframe.h"
 #include "mainwindowprobe.h"
 #include "messageerr.h"
@@ -35,10 +36,9 @@ class TestLink : public QObject
         frame::putHeader(probe.data(), 1, 0, 1);
         window->peerAddr = device()->address();
         window->sendDatagram(probe.data(), 959);
-        QVERIFY(net->waitForRecords(1));
-        QVERIFY(window->udpSock->waitForReadyRead(2000));
-        // Let every datagram of the answer arrive.
-        QTest::qWait(50);
+        // The device answers in turn, so its answer is queued once a marker
+        // sent after the probe has reached it.
+        QVERIFY(!cmdtest::settledRecords(*net, *window, device()->address()).isEmpty());
     }
 
 private slots:
