@@ -1,0 +1,305 @@
+// Exchange overhead: a configuration read, a clock read and a monitor read of
+// 80 records, each by the configurator and by a bare request/reply loop on a
+// plain QUdpSocket (the floor), side by side against the same simulated
+// device, round after round.
+
+#include "benchmodes.h"
+#include "benchsupport.h"
+#include "benchwindow.h"
+#include "deviceframe.h"
+#include "messageerr.h"
+#include "monitor.h"
+#include "promptanswers.h"
+#include "simbytes.h"
+#include "simnetwork.h"
+
+#include <QApplication>
+#include <QUdpSocket>
+
+#include <array>
+#include <functional>
+#include <cstdio>
+
+namespace {
+
+using Buffer = std::array<unsigned char, 2048>;
+
+const QString kPassword = "tolm";
+constexpr int kRecords = 80;
+
+// The bare loop: send, wait for the datagram, read it.
+class Floor
+{
+public:
+    explicit Floor(const QHostAddress &device) : m_device(device)
+    {
+        m_socket.bind(QHostAddress::AnyIPv4, 0);
+    }
+
+    bool exchange(const unsigned char *request, int length, Buffer &reply)
+    {
+        m_socket.writeDatagram(reinterpret_cast<const char *>(request), length, m_device,
+                               frame::DevicePort);
+        if (!m_socket.waitForReadyRead(1000))
+            return false;
+        QHostAddress sender;
+        return m_socket.readDatagram(reinterpret_cast<char *>(reply.data()), qint64(reply.size()),
+                                     &sender)
+            > 0;
+    }
+
+    // The read request 1, 0, sub with the password, 962 bytes as the
+    // configurator sends it.
+    bool read(unsigned char subCommand)
+    {
+        Buffer request{};
+        frame::putHeader(request.data(), 1, 0, subCommand);
+        frame::putPassword(request.data(), kPassword, frame::PasswordForm::Whole);
+        Buffer reply;
+        return exchange(request.data(), frame::StandardLength + 3, reply)
+            && frame::startsWith(reply.data(), {1, 0, 2});
+    }
+
+    // The discovery broadcast and the one device's answer.
+    bool discover()
+    {
+        Buffer request{};
+        request[0] = 0x49;
+        Buffer reply;
+        m_socket.writeDatagram(reinterpret_cast<const char *>(request.data()),
+                               frame::StandardLength, QHostAddress(QHostAddress::Broadcast),
+                               frame::DevicePort);
+        if (!m_socket.waitForReadyRead(1000))
+            return false;
+        return m_socket.readDatagram(reinterpret_cast<char *>(reply.data()), qint64(reply.size()))
+            > 0 && reply[0] == 0x49;
+    }
+
+    bool monitor()
+    {
+        Buffer request{};
+        Buffer reply;
+        frame::putHeader(request.data(), 5, 1, 1);
+        frame::putPassword(request.data(), kPassword, frame::PasswordForm::Whole);
+        if (!exchange(request.data(), frame::MonitorLength, reply)
+            || !frame::startsWith(reply.data(), {5, 1, 1, 2}))
+            return false;
+        const int records = std::min<int>(reply[4], kRecords);
+        for (int index = 0; index < records; ++index) {
+            request.fill(0);
+            frame::putHeader(request.data(), 5, 0, 1);
+            request[3] = static_cast<unsigned char>(index);
+            if (!exchange(request.data(), frame::MonitorLength, reply))
+                return false;
+        }
+        return records == kRecords;
+    }
+
+private:
+    QUdpSocket m_socket;
+    QHostAddress m_device;
+};
+
+// The configurator's own socket code, as its commands run it, without the
+// prompts and forms around it.
+bool linkRead(BenchWindow &window, unsigned char subCommand)
+{
+    Buffer buffer{};
+    window.missCount = 0;
+    window.aimAtCurrentDevice();
+    frame::putHeader(buffer.data(), 1, 0, subCommand);
+    frame::putPassword(buffer.data(), window.curPassword, frame::PasswordForm::Whole);
+    window.sendDatagram(buffer.data(), window.frameLen + 3);
+    window.readStandardReply(buffer);
+    return frame::startsWith(buffer.data(), {1, 0, 2});
+}
+
+bool linkMonitor(BenchWindow &window)
+{
+    unsigned char *rx = window.rxBuf.data();
+    window.rxBuf.fill(0);
+    window.missCount = 0;
+    window.peerAddr = QHostAddress(quint32(window.curIPnum));
+    frame::putHeader(rx, 5, 1, 1);
+    frame::putPassword(rx, window.curPassword, frame::PasswordForm::Whole);
+    window.frameLen = frame::MonitorLength;
+    window.sendDatagram(rx, window.frameLen);
+    window.waitForMore(200);
+    window.rxBuf.fill(0);
+    window.pollMode = 0;
+    bool ok = window.ReadReply(rx, false) && frame::startsWith(rx, {5, 1, 1, 2});
+    const int records = ok ? std::min<int>(rx[4], kRecords) : 0;
+    for (int index = 0; ok && index < records; ++index) {
+        window.rxBuf.fill(0);
+        frame::putHeader(rx, 5, 0, 1);
+        rx[3] = static_cast<unsigned char>(index);
+        window.SendFrame(rx, window.udpPort);
+        window.rxBuf.fill(0);
+        ok = window.ReadReply(rx, false);
+    }
+    window.frameLen = frame::StandardLength;
+    return ok && records == kRecords;
+}
+
+void fillDevice(SimDevice *device)
+{
+    device->setPassword(kPassword);
+    device->setConfigBlock(device->state().makeConfigBlock());
+    device->setClock(simDeviceTime(QDateTime::currentDateTime()));
+    device->setStatus(simBytes({1, 1, 0, 0, 1, 1}));
+    // 80 records: as many as the configurator reads, spread over the three logs.
+    const QDateTime start = QDateTime::currentDateTime().addDays(-10);
+    for (int i = 0; i < kRecords; ++i) {
+        const quint8 type = i < 60 ? 0 : i < 70 ? 1 : 2;
+        device->addLog(type, simLogRecord(start.addSecs(i * 3600),
+                                          QStringLiteral("Power failure %1").arg(i)));
+    }
+}
+
+struct Task {
+    const char *name;
+    QList<double> floor, link, exchange, whole;
+};
+
+void report(const Task &task, const char *target)
+{
+    const double floor = bench::median(task.floor);
+    const double exchange = bench::median(task.exchange);
+    const QString name = task.name;
+    bench::printRow(name + ": configurator's socket code only", bench::ms(bench::median(task.link)),
+                    bench::ms(floor), bench::ratio(bench::median(task.link), floor), "–", "–");
+    bench::printRow(name + ": command, prompt answered → data shown", bench::ms(exchange),
+                    bench::ms(floor), bench::ratio(exchange, floor), target,
+                    bench::verdict(exchange <= 1.2 * floor));
+    bench::printRow(name + ": whole command with its prompt", bench::ms(bench::median(task.whole)),
+                    bench::ms(floor), bench::ratio(bench::median(task.whole), floor), "–", "–");
+}
+
+} // namespace
+
+int runExchange(int rounds)
+{
+    SimNetwork net(1);
+    SimDevice *device = net.device(0);
+    fillDevice(device);
+    if (!net.start())
+        return 1;
+
+    BenchWindow window;
+    window.show();
+    window.makeCurrent(device->address());
+    window.curPassword = kPassword;
+    PromptAnswers answers(kPassword);
+    qApp->installEventFilter(&answers);
+    Floor floor(device->address());
+
+    Task config{"configuration read", {}, {}, {}, {}};
+    Task clock{"clock read", {}, {}, {}, {}};
+    Task monitor{"monitor read, 80 records", {}, {}, {}, {}};
+    const auto fail = [](const char *what) {
+        std::fprintf(stderr, "tolm-bench exchange: %s failed\n", what);
+        return 1;
+    };
+    // Each measurement of a round; within a task the order alternates from
+    // round to round, so that none always runs first after the forms' work.
+    using Step = std::function<bool(bool counted)>;
+    const auto timed = [](QList<double> &into, std::function<bool()> run) -> Step {
+        return [&into, run](bool counted) {
+            const double t0 = bench::nowMs();
+            const bool ok = run();
+            const double t1 = bench::nowMs();
+            if (counted)
+                into << t1 - t0;
+            return ok;
+        };
+    };
+    const auto command = [&](Task &task, std::function<bool()> run,
+                             std::function<bool()> check) -> Step {
+        return [&task, &answers, run, check](bool counted) {
+            answers.reset();
+            const double t0 = bench::nowMs();
+            const bool ran = run();
+            const double t1 = bench::nowMs();
+            const bool ok = ran && check();
+            // The data is shown when its form opens, or when the command
+            // returns for the monitor, whose dialog stays up.
+            const double shown = answers.formShown > 0 ? answers.formShown : t1;
+            if (!ok || answers.passwordAccepted <= 0 || shown <= answers.passwordAccepted)
+                return false;
+            if (counted) {
+                task.exchange << shown - answers.passwordAccepted;
+                task.whole << t1 - t0;
+            }
+            return true;
+        };
+    };
+    struct Named {
+        const char *what;
+        Step step;
+    };
+    const QList<QList<Named>> tasks = {
+        {{"floor configuration read", timed(config.floor, [&] { return floor.read(1); })},
+         {"configuration read by the socket code",
+          timed(config.link, [&] { return linkRead(window, 1); })},
+         {"Configure", command(
+                           config, [&] {
+                               window.Configure();
+                               return true;
+                           },
+                           [&] { return answers.formShown > 0; })}},
+        {{"floor clock read", timed(clock.floor, [&] { return floor.read(6); })},
+         {"clock read by the socket code", timed(clock.link, [&] { return linkRead(window, 6); })},
+         {"SetDate", command(
+                         clock, [&] {
+                             window.SetDate();
+                             return true;
+                         },
+                         [&] { return answers.formShown > 0; })}},
+        {{"floor monitor read", timed(monitor.floor, [&] { return floor.monitor(); })},
+         {"monitor read by the socket code", timed(monitor.link, [&] { return linkMonitor(window); })},
+         {"ShowMonitor", command(
+                             monitor, [&] { return window.ShowMonitor(); },
+                             [&] {
+                                 const bool all = net.records().size() == 1 + kRecords;
+                                 // The user closes the monitor before reading it again.
+                                 window.monitorDlg->hide();
+                                 return all;
+                             })}},
+    };
+    // A few rounds first, so that every form has been built and shown once.
+    const int warmUp = 3;
+    for (int round = 0; round < warmUp + rounds; ++round) {
+        for (const QList<Named> &task : tasks) {
+            for (int i = 0; i < task.size(); ++i) {
+                const Named &named = task[round % 2 ? task.size() - 1 - i : i];
+                if (!named.step(round >= warmUp))
+                    return fail(named.what);
+                if (window.errDlg->isVisible())
+                    return fail(qPrintable(QString(named.what) + ": "
+                                           + window.errDlg->textLabelMeEr->text()));
+                QCoreApplication::processEvents();
+                net.clearRecords();
+            }
+        }
+    }
+    qApp->removeEventFilter(&answers);
+
+    // The scan, once: its fixed waits are the protocol's, not the link's.
+    double t0 = bench::nowMs();
+    if (!floor.discover())
+        return fail("floor discovery");
+    const double discovery = bench::nowMs() - t0;
+    t0 = bench::nowMs();
+    window.Scan();
+    const double scan = bench::nowMs() - t0;
+    if (window.MainTable->item(0, 3) == nullptr
+        || window.MainTable->item(0, 3)->text() != device->address().toString())
+        return fail("Scan");
+
+    report(config, "≤ 1.2×");
+    report(clock, "≤ 1.2×");
+    report(monitor, "≤ 1.2×");
+    bench::printRow("scan, 1 device answering (fixed waits, no target)", bench::ms(scan, 0),
+                    bench::ms(discovery), bench::ratio(scan, discovery), "–", "–");
+    return 0;
+}
