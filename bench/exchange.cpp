@@ -12,8 +12,10 @@
 #include "promptanswers.h"
 #include "simbytes.h"
 #include "simnetwork.h"
+#include "simrule.h"
 
 #include <QApplication>
+#include <QPair>
 #include <QUdpSocket>
 
 #include <array>
@@ -157,53 +159,69 @@ void fillDevice(SimDevice *device)
 }
 
 struct Task {
-    const char *name;
+    QString name;
+    QHostAddress device;
+    bool full;  // all three rows, or only the command's
     QList<double> floor, link, exchange, whole;
 };
 
-void report(const Task &task, const char *target)
+void report(const Task &task)
 {
     const double floor = bench::median(task.floor);
+    const double link = bench::median(task.link);
     const double exchange = bench::median(task.exchange);
-    const QString name = task.name;
-    bench::printRow(name + ": configurator's socket code only", bench::ms(bench::median(task.link)),
-                    bench::ms(floor), bench::ratio(bench::median(task.link), floor), "–", "–");
-    bench::printRow(name + ": command, prompt answered → data shown", bench::ms(exchange),
-                    bench::ms(floor), bench::ratio(exchange, floor), target,
+    const double whole = bench::median(task.whole);
+    if (task.full)
+        bench::printRow(task.name + ": configurator's socket code only", bench::ms(link),
+                        bench::ms(floor), bench::ratio(link, floor), "–", "–");
+    bench::printRow(task.name + ": command, prompt answered → data shown", bench::ms(exchange),
+                    bench::ms(floor), bench::ratio(exchange, floor), "≤ 1.2×",
                     bench::verdict(exchange <= 1.2 * floor));
-    bench::printRow(name + ": whole command with its prompt", bench::ms(bench::median(task.whole)),
-                    bench::ms(floor), bench::ratio(bench::median(task.whole), floor), "–", "–");
+    if (task.full)
+        bench::printRow(task.name + ": whole command with its prompt", bench::ms(whole),
+                        bench::ms(floor), bench::ratio(whole, floor), "–", "–");
 }
 
 } // namespace
 
 int runExchange(int rounds)
 {
-    SimNetwork net(1);
-    SimDevice *device = net.device(0);
-    fillDevice(device);
+    // The first device answers at once; the second 1 ms late, as a device
+    // on a real network might.
+    constexpr int kLateMs = 1;
+    SimNetwork net(2);
+    for (int i = 0; i < 2; ++i)
+        fillDevice(net.device(i));
+    net.device(1)->addRule(SimRule().always().delay(kLateMs));
     if (!net.start())
         return 1;
+    const QHostAddress quick = net.device(0)->address();
+    const QHostAddress late = net.device(1)->address();
 
     BenchWindow window;
     window.show();
-    window.makeCurrent(device->address());
     window.curPassword = kPassword;
     PromptAnswers answers(kPassword);
     qApp->installEventFilter(&answers);
-    Floor floor(device->address());
+    Floor floorQuick(quick);
+    Floor floorLate(late);
 
-    Task config{"configuration read", {}, {}, {}, {}};
-    Task clock{"clock read", {}, {}, {}, {}};
-    Task monitor{"monitor read, 80 records", {}, {}, {}, {}};
-    const auto fail = [](const char *what) {
-        std::fprintf(stderr, "tolm-bench exchange: %s failed\n", what);
-        return 1;
+    const QString lateName = QString(", device answering %1 ms late").arg(kLateMs);
+    Task config{"configuration read", quick, true, {}, {}, {}, {}};
+    Task clock{"clock read", quick, true, {}, {}, {}, {}};
+    Task monitor{"monitor read, 80 records", quick, true, {}, {}, {}, {}};
+    Task configLate{config.name + lateName, late, false, {}, {}, {}, {}};
+    Task clockLate{clock.name + lateName, late, false, {}, {}, {}, {}};
+    Task monitorLate{monitor.name + lateName, late, false, {}, {}, {}, {}};
+
+    // Each measurement of a round: what it is, how to run it, where its time
+    // goes. Within a task the order alternates from round to round, so that
+    // none always runs first after the forms' work.
+    struct Step {
+        QString what;
+        std::function<bool(bool counted)> run;
     };
-    // Each measurement of a round; within a task the order alternates from
-    // round to round, so that none always runs first after the forms' work.
-    using Step = std::function<bool(bool counted)>;
-    const auto timed = [](QList<double> &into, std::function<bool()> run) -> Step {
+    const auto timed = [](QList<double> &into, std::function<bool()> run) {
         return [&into, run](bool counted) {
             const double t0 = bench::nowMs();
             const bool ok = run();
@@ -213,8 +231,8 @@ int runExchange(int rounds)
             return ok;
         };
     };
-    const auto command = [&](Task &task, std::function<bool()> run,
-                             std::function<bool()> check) -> Step {
+    const auto command = [&answers](Task &task, std::function<bool()> run,
+                                     std::function<bool()> check) {
         return [&task, &answers, run, check](bool counted) {
             answers.reset();
             const double t0 = bench::nowMs();
@@ -233,50 +251,64 @@ int runExchange(int rounds)
             return true;
         };
     };
-    struct Named {
-        const char *what;
-        Step step;
+    const auto formShown = [&answers] { return answers.formShown > 0; };
+    const auto readSteps = [&](Task &task, Floor &floor, unsigned char subCommand,
+                               std::function<void()> run) {
+        return QList<Step>{
+            {"floor " + task.name, timed(task.floor, [&floor, subCommand] {
+                 return floor.read(subCommand);
+             })},
+            {task.name + " by the socket code", timed(task.link, [&window, &task, subCommand] {
+                 window.makeCurrent(task.device);
+                 return linkRead(window, subCommand);
+             })},
+            {task.name + " by the command", command(task, [run] { run(); return true; },
+                                                    formShown)},
+        };
     };
-    const QList<QList<Named>> tasks = {
-        {{"floor configuration read", timed(config.floor, [&] { return floor.read(1); })},
-         {"configuration read by the socket code",
-          timed(config.link, [&] { return linkRead(window, 1); })},
-         {"Configure", command(
-                           config, [&] {
-                               window.Configure();
-                               return true;
-                           },
-                           [&] { return answers.formShown > 0; })}},
-        {{"floor clock read", timed(clock.floor, [&] { return floor.read(6); })},
-         {"clock read by the socket code", timed(clock.link, [&] { return linkRead(window, 6); })},
-         {"SetDate", command(
-                         clock, [&] {
-                             window.SetDate();
-                             return true;
-                         },
-                         [&] { return answers.formShown > 0; })}},
-        {{"floor monitor read", timed(monitor.floor, [&] { return floor.monitor(); })},
-         {"monitor read by the socket code", timed(monitor.link, [&] { return linkMonitor(window); })},
-         {"ShowMonitor", command(
-                             monitor, [&] { return window.ShowMonitor(); },
-                             [&] {
-                                 const bool all = net.records().size() == 1 + kRecords;
-                                 // The user closes the monitor before reading it again.
-                                 window.monitorDlg->hide();
-                                 return all;
-                             })}},
+    const auto monitorSteps = [&](Task &task, Floor &floor) {
+        return QList<Step>{
+            {"floor " + task.name, timed(task.floor, [&floor] { return floor.monitor(); })},
+            {task.name + " by the socket code", timed(task.link, [&window, &task] {
+                 window.makeCurrent(task.device);
+                 return linkMonitor(window);
+             })},
+            {task.name + " by the command",
+             command(task, [&window] { return window.ShowMonitor(); },
+                     [&] {
+                         const bool all = net.records().size() == 1 + kRecords;
+                         // The user closes the monitor before reading it again.
+                         window.monitorDlg->hide();
+                         return all;
+                     })},
+        };
+    };
+    const auto configure = [&window] { window.Configure(); };
+    const auto setDate = [&window] { window.SetDate(); };
+    const QList<QPair<Task *, QList<Step>>> tasks = {
+        {&config, readSteps(config, floorQuick, 1, configure)},
+        {&clock, readSteps(clock, floorQuick, 6, setDate)},
+        {&monitor, monitorSteps(monitor, floorQuick)},
+        {&configLate, readSteps(configLate, floorLate, 1, configure)},
+        {&clockLate, readSteps(clockLate, floorLate, 6, setDate)},
+        {&monitorLate, monitorSteps(monitorLate, floorLate)},
+    };
+
+    const auto fail = [](const QString &what) {
+        std::fprintf(stderr, "tolm-bench exchange: %s failed\n", qPrintable(what));
+        return 1;
     };
     // A few rounds first, so that every form has been built and shown once.
     const int warmUp = 3;
     for (int round = 0; round < warmUp + rounds; ++round) {
-        for (const QList<Named> &task : tasks) {
-            for (int i = 0; i < task.size(); ++i) {
-                const Named &named = task[round % 2 ? task.size() - 1 - i : i];
-                if (!named.step(round >= warmUp))
-                    return fail(named.what);
+        for (const auto &[task, steps] : tasks) {
+            window.makeCurrent(task->device);
+            for (int i = 0; i < steps.size(); ++i) {
+                const Step &step = steps[round % 2 ? steps.size() - 1 - i : i];
+                if (!step.run(round >= warmUp))
+                    return fail(step.what);
                 if (window.errDlg->isVisible())
-                    return fail(qPrintable(QString(named.what) + ": "
-                                           + window.errDlg->textLabelMeEr->text()));
+                    return fail(step.what + ": " + window.errDlg->textLabelMeEr->text());
                 QCoreApplication::processEvents();
                 net.clearRecords();
             }
@@ -285,21 +317,20 @@ int runExchange(int rounds)
     qApp->removeEventFilter(&answers);
 
     // The scan, once: its fixed waits are the protocol's, not the link's.
+    window.makeCurrent(quick);
     double t0 = bench::nowMs();
-    if (!floor.discover())
+    if (!floorQuick.discover())
         return fail("floor discovery");
     const double discovery = bench::nowMs() - t0;
     t0 = bench::nowMs();
     window.Scan();
     const double scan = bench::nowMs() - t0;
-    if (window.MainTable->item(0, 3) == nullptr
-        || window.MainTable->item(0, 3)->text() != device->address().toString())
+    if (window.MainTable->item(1, 3) == nullptr)
         return fail("Scan");
 
-    report(config, "≤ 1.2×");
-    report(clock, "≤ 1.2×");
-    report(monitor, "≤ 1.2×");
-    bench::printRow("scan, 1 device answering (fixed waits, no target)", bench::ms(scan, 0),
+    for (const Task *task : {&config, &clock, &monitor, &configLate, &clockLate, &monitorLate})
+        report(*task);
+    bench::printRow("scan, 2 devices answering (fixed waits, no target)", bench::ms(scan, 0),
                     bench::ms(discovery), bench::ratio(scan, discovery), "–", "–");
     return 0;
 }
