@@ -7,6 +7,7 @@
 #include "benchsupport.h"
 #include "benchwindow.h"
 #include "deviceframe.h"
+#include "formwork.h"
 #include "messageerr.h"
 #include "monitor.h"
 #include "promptanswers.h"
@@ -314,6 +315,14 @@ int runExchange(int rounds)
             }
         }
     }
+    // Each piece of that work alone, to show where the commands' time goes.
+    window.makeCurrent(quick);
+    report(config);
+    report(clock);
+    report(monitor);
+    reportFormWork(window, answers, net.device(0)->state().config, rounds);
+    for (const Task *task : {&configLate, &clockLate, &monitorLate})
+        report(*task);
     qApp->removeEventFilter(&answers);
 
     // The scan, once: its fixed waits are the protocol's, not the link's.
@@ -328,9 +337,9 @@ int runExchange(int rounds)
     if (window.MainTable->item(1, 3) == nullptr)
         return fail("Scan");
 
-    for (const Task *task : {&config, &clock, &monitor, &configLate, &clockLate, &monitorLate})
-        report(*task);
-    bench::printRow("scan, 2 devices answering (fixed waits, no target)", bench::ms(scan, 0),
-                    bench::ms(discovery), bench::ratio(scan, discovery), "–", "–");
+    // The floor here is one broadcast and the first answer: no ratio, the
+    // scan's length is its fixed waits.
+    bench::printRow("scan, 2 devices answering (fixed waits)", bench::ms(scan, 0),
+                    bench::ms(discovery), "–", "–", "–");
     return 0;
 }
