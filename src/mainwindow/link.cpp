@@ -53,20 +53,18 @@ bool MainWindow::readStandardReply(std::array<unsigned char, BufferSize> &buffer
 qint64 MainWindow::takeDatagram(unsigned char *into)
 {
     // Datagrams are read aside first, so that one that is dropped leaves no
-    // trace in the caller's buffer.
-    std::array<unsigned char, BufferSize> datagram;
-    while (udpSock->state() == QAbstractSocket::BoundState && udpSock->hasPendingDatagrams()) {
-        // A datagram too long for the buffer is dropped whole, so no host on
-        // the network can cut the link by sending one.
-        if (udpSock->pendingDatagramSize() > BufferSize) {
-            udpSock->readDatagram(nullptr, 0);
-            continue;
-        }
+    // trace in the caller's buffer. The extra byte tells a datagram too long
+    // for the buffer, which is dropped whole: no host on the network can cut
+    // the link by sending one.
+    std::array<unsigned char, BufferSize + 1> datagram;
+    while (udpSock->state() == QAbstractSocket::BoundState) {
         QHostAddress sender;
         const qint64 length = udpSock->readDatagram(reinterpret_cast<char *>(datagram.data()),
-                                                    BufferSize, &sender);
+                                                    datagram.size(), &sender);
         if (length < 0)
             return -1;
+        if (length > BufferSize)
+            continue;
         if (peerAddr != QHostAddress(QHostAddress::Broadcast) && sender != peerAddr)
             continue;
         std::copy_n(datagram.data(), length, into);
