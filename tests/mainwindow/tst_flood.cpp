@@ -224,6 +224,45 @@ private slots:
         device()->clearRules();
         QVERIFY(succeeds(command));
     }
+
+    // The monitor read asks many things in a row, so each copy left queued
+    // is taken as the answer to the next request: the status copy answers
+    // record 0, which is then shown twice, and one record is never asked.
+    // The copies still queued at the end answer the next exchanges, which
+    // queue their own answers behind them: the link stays behind until a
+    // scan makes a new socket.
+    void monitorOfADeviceAnsweringTwice()
+    {
+        for (int i = 0; i < 4; ++i)
+            device()->addLog(0, simLogRecord(QDateTime(QDate(2024, 5, 1), QTime(10, 0, i)),
+                                             QString("entry %1").arg(i)));
+        const auto readMonitor = [this] {
+            window->errDlg->hide();
+            window->monitorDlg->hide();
+            answers = std::make_unique<ModalAnswers>();
+            answers->password("tolm");
+            window->ShowMonitor();
+            QStringList shown;
+            for (int row = 0; row < 4; ++row) {
+                const QTableWidgetItem *item = window->monitorDlg->tableUL->item(row, 1);
+                shown << (item ? item->text() : QString());
+            }
+            return window->errDlg->isHidden() ? shown : QStringList{errorText(*window)};
+        };
+        const QStringList all = {"entry 0", "entry 1", "entry 2", "entry 3"};
+
+        device()->addRule(SimRule().always().duplicate());
+        QCOMPARE(readMonitor(), QStringList({"entry 0", "entry 0", "entry 1", QString()}));
+        device()->clearRules();
+        const QStringList next = readMonitor();
+        QEXPECT_FAIL("", "queued copies answer later requests until the socket is replaced",
+                     Continue);
+        QCOMPARE(next, all);
+
+        window->Scan();
+        QCOMPARE(window->MainTable->item(0, 3)->text(), device()->address().toString());
+        QCOMPARE(readMonitor(), all);
+    }
 };
 
 TOLM_TEST_CLASS(TestFlood)
