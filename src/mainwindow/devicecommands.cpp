@@ -4,15 +4,12 @@
 #include "datetime.h"
 #include "deviceframe.h"
 #include "monitor.h"
+#include "monitorreply.h"
 #include "tolmabout.h"
 
 namespace {
 
 constexpr int RecordLength = 70;
-constexpr int MaxRecords = 80;
-// Slots each log shows; later records all land in the slot past them.
-constexpr int UpsLogSlots = 60;
-constexpr int LoginLogSlots = 10;
 
 } // namespace
 
@@ -61,9 +58,7 @@ bool MainWindow::ShowMonitor()
     curPassword = "";
     int records = -1;
     int failures = 0;
-    int upsCount = 0;
-    int successCount = 0;
-    int failedCount = 0;
+    monitorreply::LogSlots logSlots;
 
     if (!askPassword())
         return false;
@@ -90,20 +85,19 @@ bool MainWindow::ShowMonitor()
         }
     }
 
-    if (frame::startsWith(rxBuf.data(), {5, 1, 1, 2})) {
-        records = rxBuf[4];
-        unsigned char status[6];
-        std::copy_n(rxBuf.data() + 5, 6, status);
+    monitorreply::StatusReply status = monitorreply::decodeStatus(rxBuf.data());
+    if (status.kind == monitorreply::StatusKind::Status) {
+        records = status.offered;
         monitorDlg->show();
-        monitorDlg->ShowStat(status);
+        monitorDlg->ShowStat(status.status.data());
     }
-    if (frame::isWrongPassword(rxBuf.data(), 5, 1, 1)) {
+    if (status.kind == monitorreply::StatusKind::WrongPassword) {
         refusePassword();
         frameLen = frame::StandardLength;
         return false;
     }
 
-    records = std::min(records, MaxRecords);
+    records = monitorreply::recordsToAsk(records);
     for (int index = 0; index < records; ++index) {
         rxBuf.fill(0);
         frame::putHeader(rxBuf.data(), 5, 0, 1);
@@ -130,28 +124,17 @@ bool MainWindow::ShowMonitor()
             continue;
         }
         failures = 0;
-        if (!frame::startsWith(rxBuf.data(), {5, 0, 1}))
+        const int log = monitorreply::recordLog(rxBuf.data());
+        if (log < 0)
             continue;
-        unsigned char *record = rxBuf.data() + 5;
-        switch (rxBuf[4]) {
-        case 0:
-            monitorDlg->setData1(record, upsCount * RecordLength, RecordLength);
-            if (upsCount < UpsLogSlots)
-                ++upsCount;
-            break;
-        case 1:
-            monitorDlg->setData2(record, successCount * RecordLength, RecordLength);
-            if (successCount < LoginLogSlots)
-                ++successCount;
-            break;
-        case 2:
-            monitorDlg->setData3(record, failedCount * RecordLength, RecordLength);
-            if (failedCount < LoginLogSlots)
-                ++failedCount;
-            break;
-        default:
-            break;
-        }
+        unsigned char *record = rxBuf.data() + monitorreply::RecordOffset;
+        const int offset = logSlots.take(log) * RecordLength;
+        if (log == 0)
+            monitorDlg->setData1(record, offset, RecordLength);
+        else if (log == 1)
+            monitorDlg->setData2(record, offset, RecordLength);
+        else
+            monitorDlg->setData3(record, offset, RecordLength);
     }
     frameLen = frame::StandardLength;
 

@@ -28,6 +28,11 @@ int putPassword(unsigned char *frame, const QString &password, PasswordForm form
     return count;
 }
 
+qint64 contentLength(qint64 datagramLength)
+{
+    return std::max<qint64>(datagramLength - TrailerLength, 0);
+}
+
 bool startsWith(const unsigned char *reply, std::initializer_list<unsigned char> bytes)
 {
     return std::equal(bytes.begin(), bytes.end(), reply);

@@ -32,6 +32,9 @@ enum class PasswordForm {
 // Writes the Base64 text of the password; returns how many bytes it wrote.
 int putPassword(unsigned char *frame, const QString &password, PasswordForm form);
 
+// How much of a datagram is the reply: all but its last three bytes.
+qint64 contentLength(qint64 datagramLength);
+
 // True when the reply starts with exactly these bytes.
 bool startsWith(const unsigned char *reply, std::initializer_list<unsigned char> bytes);
 

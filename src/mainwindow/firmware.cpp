@@ -34,7 +34,7 @@ bool MainWindow::UploadFirmware()
     // The whole file must fit the image buffer; a larger one is no firmware
     // this device can take.
     const qint64 size = file.size();
-    if (size > firmware::ImageCapacity) {
+    if (!firmware::fitsImage(size)) {
         showError("File " + path + "\nis too large to be a firmware file.", QColor(150, 10, 10));
         return false;
     }
@@ -46,13 +46,15 @@ bool MainWindow::UploadFirmware()
     file.close();
 
     const unsigned char *image = fwImage.data();
-    if (!firmware::hasSignature(image)) {
+    switch (firmware::checkFile(image, int(size))) {
+    case firmware::FileCheck::BadSignature:
         showError("File " + path + "\nisn't valid firmware file.", QColor(150, 10, 10));
         return false;
-    }
-    if (firmware::checksum(image, int(size)) != firmware::storedChecksum(image)) {
+    case firmware::FileCheck::BadChecksum:
         showError("Check sum is Incorrect.", QColor(150, 10, 10));
         return false;
+    case firmware::FileCheck::Valid:
+        break;
     }
     const QString version = firmware::versionText(image);
     {
@@ -77,17 +79,20 @@ bool MainWindow::UploadFirmware()
         got = ReadReply(reply.data(), true);
     }
 
-    if (frame::isWrongPassword(reply.data(), 6, 0, 1)) {
+    switch (firmware::startAnswer(reply.data(), got)) {
+    case firmware::StartAnswer::WrongPassword:
         refusePassword();
         return false;
-    }
-    if (frame::startsWith(reply.data(), {6, 0, 3, 0x76})) {
+    case firmware::StartAnswer::Refused:
         KillAllTimers();
         showError("This firmware can't be uploaded.", QColor(180, 30, 30));
         return false;
-    }
-    if (!got || !frame::startsWith(reply.data(), {6, 0, 2}))
+    case firmware::StartAnswer::NoAnswer:
+    case firmware::StartAnswer::Other:
         return false;
+    case firmware::StartAnswer::Accepted:
+        break;
+    }
 
     fwSeq = 0;
     fwLast = -5;

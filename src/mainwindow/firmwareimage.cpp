@@ -6,6 +6,11 @@
 
 namespace firmware {
 
+bool fitsImage(qint64 fileSize)
+{
+    return fileSize <= ImageCapacity;
+}
+
 bool hasSignature(const unsigned char *image)
 {
     return image[0] == 0x76 && image[1] == 5;
@@ -36,6 +41,15 @@ qint32 dataLength(const unsigned char *image)
                   | quint32(image[11]));
 }
 
+FileCheck checkFile(const unsigned char *image, int size)
+{
+    if (!hasSignature(image))
+        return FileCheck::BadSignature;
+    if (checksum(image, size) != storedChecksum(image))
+        return FileCheck::BadChecksum;
+    return FileCheck::Valid;
+}
+
 int chunkCount(qint32 dataLength)
 {
     return dataLength / frame::ChunkLength + 1;
@@ -63,6 +77,19 @@ int chunkReplyCode(const unsigned char *reply)
     if (!frame::startsWith(reply, {6, 0, 2}) || reply[4] != 0x17)
         return -1;
     return reply[5];
+}
+
+StartAnswer startAnswer(const unsigned char *reply, bool got)
+{
+    if (frame::isWrongPassword(reply, 6, 0, 1))
+        return StartAnswer::WrongPassword;
+    if (frame::startsWith(reply, {6, 0, 3, 0x76}))
+        return StartAnswer::Refused;
+    if (!got)
+        return StartAnswer::NoAnswer;
+    if (frame::startsWith(reply, {6, 0, 2}))
+        return StartAnswer::Accepted;
+    return StartAnswer::Other;
 }
 
 } // namespace firmware

@@ -23,12 +23,19 @@ enum ChunkCode : unsigned char {
     CrcError = 0x62,
 };
 
+// A larger file is no firmware this device can take: it must not be read
+// or summed past the image buffer.
+bool fitsImage(qint64 fileSize);
 bool hasSignature(const unsigned char *image);
 // The sum of every byte of the file but bytes 6 and 7, modulo 65536.
 quint16 checksum(const unsigned char *image, int size);
 quint16 storedChecksum(const unsigned char *image);
 QString versionText(const unsigned char *image);
 qint32 dataLength(const unsigned char *image);
+
+// The checks of a file read into the image buffer, in the order they run.
+enum class FileCheck { Valid, BadSignature, BadChecksum };
+FileCheck checkFile(const unsigned char *image, int size);
 // The progress bar counts in frames of 1029 bytes, not in 1024-byte chunks.
 int chunkCount(qint32 dataLength);
 
@@ -40,6 +47,11 @@ void putChunk(unsigned char *frame, const unsigned char *image, int chunk);
 // The result code of a chunk reply (as read, less its last three bytes), or
 // -1 when it is no chunk reply.
 int chunkReplyCode(const unsigned char *reply);
+
+// What the answer to the start request says; got is false when nothing was
+// read (the reply buffer then holds zeros).
+enum class StartAnswer { WrongPassword, Refused, NoAnswer, Accepted, Other };
+StartAnswer startAnswer(const unsigned char *reply, bool got);
 
 } // namespace firmware
 

@@ -77,8 +77,7 @@ bool MainWindow::ReadReply(unsigned char *dest, bool showError)
 {
     const qint64 length = takeDatagram(rxBuf.data());
     if (length >= 0) {
-        // The last three bytes of a datagram are never part of the reply.
-        const qint64 content = std::max<qint64>(length - frame::TrailerLength, 0);
+        const qint64 content = frame::contentLength(length);
         if (dest != rxBuf.data())
             std::copy_n(rxBuf.data(), content, dest);
         else

@@ -32,8 +32,7 @@ void DateTime::setData(unsigned char *record)
     spinBoxDa->setValue(record[Day]);
     // The caller sends this buffer back as it stands, so the weekday is
     // corrected there too.
-    if (record[Weekday] > LastWeekday)
-        record[Weekday] = LastWeekday;
+    limitWeekday(record);
     comboBoxD->setCurrentIndex(record[Weekday]);
     spinBoxHo->setValue(record[Hour]);
     spinBoxMi->setValue(record[Minute]);

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+namespace devicetime {
+
+void limitWeekday(unsigned char *record)
+{
+    if (record[Weekday] > LastWeekday)
+        record[Weekday] = LastWeekday;
+}
+
+} // namespace devicetime
+
 namespace monitorstatus {
 
 QString stateText(unsigned char state)

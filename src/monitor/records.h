@@ -11,6 +11,9 @@ namespace devicetime {
 enum Field { Year, Month, Day, Weekday, Hour, Minute, Second, Length };
 constexpr int BaseYear = 2000; // the year byte counts from here
 constexpr unsigned char LastWeekday = 6; // Saturday; 0 is Sunday
+// A weekday past Saturday becomes Saturday, in the record itself: the
+// clock dialog sends the record it was given back as it stands.
+void limitWeekday(unsigned char *record);
 } // namespace devicetime
 
 // MonitorStatus: 6 bytes, USB slots 1 to 4, GSM gateway, Ethernet link.

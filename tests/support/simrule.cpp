@@ -50,15 +50,17 @@ SimRule &SimRule::duplicate(int copies)
     return *this;
 }
 
-SimRule &SimRule::foreignFirst(const QByteArray &raw)
+SimRule &SimRule::foreignFirst(const QByteArray &raw, int count)
 {
     m_foreign = raw;
+    m_foreignCount = count;
     return *this;
 }
 
-SimRule &SimRule::oversizedFirst(int size)
+SimRule &SimRule::oversizedFirst(int size, int count)
 {
     m_oversizedSize = size;
+    m_oversizedCount = count;
     return *this;
 }
 
@@ -90,10 +92,16 @@ QList<SimRule::Datagram> SimRule::datagrams(const QByteArray &deviceReply) const
     QList<Datagram> out;
     if (m_junk)
         out.append({*m_junk, false});
-    if (m_oversizedSize > 0)
-        out.append({reply.value_or(QByteArray()).leftJustified(m_oversizedSize, '\0', true), false});
-    if (m_foreign)
-        out.append({*m_foreign, true});
+    if (m_oversizedSize > 0) {
+        const QByteArray oversized =
+            reply.value_or(QByteArray()).leftJustified(m_oversizedSize, '\0', true);
+        for (int i = 0; i < m_oversizedCount; ++i)
+            out.append({oversized, false});
+    }
+    if (m_foreign) {
+        for (int i = 0; i < m_foreignCount; ++i)
+            out.append({*m_foreign, true});
+    }
     if (reply && !m_silent) {
         for (int i = 0; i < m_copies; ++i)
             out.append({*reply, false});

@@ -40,11 +40,12 @@ public:
     SimRule &delay(int ms);
     // Sends the reply this many times.
     SimRule &duplicate(int copies = 2);
-    // Before the reply: these bytes from the foreign address (not a device).
-    SimRule &foreignFirst(const QByteArray &raw);
+    // Before the reply: these bytes from the foreign address (not a device),
+    // `count` times (a flood when large).
+    SimRule &foreignFirst(const QByteArray &raw, int count = 1);
     // Before the reply: the reply padded with zeros to `size` bytes, from the
-    // device, too long for the configurator's 2048-byte buffer.
-    SimRule &oversizedFirst(int size = 3000);
+    // device, too long for the configurator's 2048-byte buffer; `count` times.
+    SimRule &oversizedFirst(int size = 3000, int count = 1);
     // Before the reply: these bytes from the device.
     SimRule &junkFirst(const QByteArray &raw = QByteArray(12, char(0xA5)));
 
@@ -66,6 +67,8 @@ private:
     int m_copies = 1;
     std::optional<QByteArray> m_foreign;
     int m_oversizedSize = 0;
+    int m_oversizedCount = 1;
+    int m_foreignCount = 1;
     std::optional<QByteArray> m_junk;
 };
 

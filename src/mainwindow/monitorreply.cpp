@@ -1,0 +1,44 @@
+#include "monitorreply.h"
+
+#include "deviceframe.h"
+
+#include <algorithm>
+
+namespace monitorreply {
+
+StatusReply decodeStatus(const unsigned char *reply)
+{
+    StatusReply decoded;
+    if (frame::startsWith(reply, {5, 1, 1, 2})) {
+        decoded.kind = StatusKind::Status;
+        decoded.offered = reply[4];
+        std::copy_n(reply + 5, decoded.status.size(), decoded.status.begin());
+    } else if (frame::isWrongPassword(reply, 5, 1, 1)) {
+        decoded.kind = StatusKind::WrongPassword;
+    }
+    return decoded;
+}
+
+int recordsToAsk(int offered)
+{
+    return std::min(offered, MaxRecords);
+}
+
+int recordLog(const unsigned char *reply)
+{
+    // Byte 3, the record's number, is not looked at.
+    if (!frame::startsWith(reply, {5, 0, 1}) || reply[4] > 2)
+        return -1;
+    return reply[4];
+}
+
+int LogSlots::take(int log)
+{
+    const int limit = log == 0 ? UpsLogSlots : LoginLogSlots;
+    const int slot = m_next[log];
+    if (m_next[log] < limit)
+        ++m_next[log];
+    return slot;
+}
+
+} // namespace monitorreply
