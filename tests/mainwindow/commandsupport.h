@@ -118,6 +118,19 @@ inline QStringList infoTexts(const MainWindowProbe &window)
     return texts;
 }
 
+// The messages a log table shows, down to its first empty row.
+inline QStringList shownMessages(const QTableWidget *table)
+{
+    QStringList messages;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *item = table->item(row, 1);
+        if (!item || item->text().isEmpty())
+            break;
+        messages << item->text();
+    }
+    return messages;
+}
+
 } // namespace cmdtest
 
 #endif

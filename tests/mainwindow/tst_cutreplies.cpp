@@ -40,18 +40,6 @@ QStringList entries(int count)
     return texts;
 }
 
-QStringList shownMessages(const QTableWidget *table)
-{
-    QStringList messages;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *item = table->item(row, 1);
-        if (!item || item->text().isEmpty())
-            break;
-        messages << item->text();
-    }
-    return messages;
-}
-
 // A firmware file of version 1.2.10 announcing and holding `data`.
 QByteArray firmwareFile(const QByteArray &data)
 {

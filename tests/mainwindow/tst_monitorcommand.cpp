@@ -25,18 +25,6 @@ QByteArray recordRequest(int index)
     return simFrame(simBytes({5, 0, 1, index}), 80);
 }
 
-QStringList shownMessages(const QTableWidget *table)
-{
-    QStringList messages;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *item = table->item(row, 1);
-        if (!item || item->text().isEmpty())
-            break;
-        messages << item->text();
-    }
-    return messages;
-}
-
 QStringList entries(std::initializer_list<int> indices)
 {
     QStringList texts;
