@@ -7,12 +7,6 @@
 #include "monitorreply.h"
 #include "tolmabout.h"
 
-namespace {
-
-constexpr int RecordLength = 70;
-
-} // namespace
-
 void MainWindow::SetDate()
 {
     std::array<unsigned char, BufferSize> buffer;
@@ -128,13 +122,13 @@ bool MainWindow::ShowMonitor()
         if (log < 0)
             continue;
         unsigned char *record = rxBuf.data() + monitorreply::RecordOffset;
-        const int offset = logSlots.take(log) * RecordLength;
+        const int offset = logSlots.take(log) * logrecord::Length;
         if (log == 0)
-            monitorDlg->setData1(record, offset, RecordLength);
+            monitorDlg->setData1(record, offset, logrecord::Length);
         else if (log == 1)
-            monitorDlg->setData2(record, offset, RecordLength);
+            monitorDlg->setData2(record, offset, logrecord::Length);
         else
-            monitorDlg->setData3(record, offset, RecordLength);
+            monitorDlg->setData3(record, offset, logrecord::Length);
     }
     frameLen = frame::StandardLength;
 
