@@ -1,6 +1,7 @@
 #ifndef COMMANDSUPPORT_H
 #define COMMANDSUPPORT_H
 
+#include "config.h"
 #include "infomes2.h"
 #include "mainwindowprobe.h"
 #include "messageerr.h"
@@ -60,6 +61,24 @@ protected:
         makeCurrent(*window, device());
         script = std::make_unique<ModalScript>();
         return true;
+    }
+
+    // Reads the configuration with this password and cancels the dialog.
+    // The station name the dialog showed, or a null string when it did not
+    // open.
+    QString readConfiguration(const QString &password)
+    {
+        script = std::make_unique<ModalScript>();
+        auto shown = std::make_shared<QString>();
+        script->password(password);
+        script->on<Config>([shown](Config *dialog) {
+            *shown = dialog->lineEditN_Name->text();
+            if (shown->isNull())
+                *shown = "";
+            dialog->pushButtonCancel->click();
+        });
+        window->Configure();
+        return *shown;
     }
 
     // The dialogs the script met and did not expect.

@@ -49,3 +49,17 @@ QByteArray simLogRecord(const QDateTime &when, const QString &message)
 {
     return simFitted(simDeviceTime(when) + message.toLatin1(), 70);
 }
+
+QByteArray simFirmwareFile(const QByteArray &data, quint32 length)
+{
+    QByteArray file = simBytes({0x76, 5, 1, 2, 10, 0xA7, 0, 0, int(length >> 24),
+                                int(length >> 16), int(length >> 8), int(length)})
+        + data;
+    quint16 sum = 0;
+    for (int i = 0; i < file.size(); ++i)
+        if (i != 6 && i != 7)
+            sum += quint8(file[i]);
+    file[6] = char(sum >> 8);
+    file[7] = char(sum);
+    return file;
+}

@@ -28,5 +28,8 @@ QByteArray simFitted(const QByteArray &bytes, int size);
 QByteArray simDeviceTime(const QDateTime &when);
 // A 70-byte log record: the moment's clock record and a Latin-1 message.
 QByteArray simLogRecord(const QDateTime &when, const QString &message);
+// A firmware file of version 1.2.10 for device byte 0xA7, announcing
+// `length` data bytes, holding `data`, with the checksum that fits.
+QByteArray simFirmwareFile(const QByteArray &data, quint32 length);
 
 #endif

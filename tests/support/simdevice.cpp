@@ -228,7 +228,15 @@ std::optional<SimRule> SimDevice::takeRule(SimRequest kind, const QByteArray &re
 void SimDevice::send(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to,
                      quint16 port)
 {
-    for (const SimRule::Datagram &datagram : datagrams) {
+    for (int i = 0; i < datagrams.size(); ++i) {
+        const SimRule::Datagram &datagram = datagrams[i];
+        if (datagram.pauseMs > 0 && m_socket) {
+            QList<SimRule::Datagram> rest = datagrams.mid(i);
+            rest.first().pauseMs = 0;
+            QTimer::singleShot(datagram.pauseMs, m_socket,
+                               [this, rest, to, port] { send(rest, to, port); });
+            return;
+        }
         QUdpSocket *socket = datagram.fromForeign ? m_foreign : m_socket;
         if (socket)
             socket->writeDatagram(datagram.bytes, to, port);

@@ -70,6 +70,12 @@ SimRule &SimRule::junkFirst(const QByteArray &raw)
     return *this;
 }
 
+SimRule &SimRule::pauseBeforeReply(int ms)
+{
+    m_pauseMs = ms;
+    return *this;
+}
+
 bool SimRule::matches(SimRequest request, const QByteArray &bytes) const
 {
     if (m_request)
@@ -104,7 +110,7 @@ QList<SimRule::Datagram> SimRule::datagrams(const QByteArray &deviceReply) const
     }
     if (reply && !m_silent) {
         for (int i = 0; i < m_copies; ++i)
-            out.append({*reply, false});
+            out.append({*reply, false, i == 0 && !out.isEmpty() ? m_pauseMs : 0});
     }
     return out;
 }

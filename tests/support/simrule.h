@@ -21,6 +21,7 @@ public:
     struct Datagram {
         QByteArray bytes;
         bool fromForeign = false;
+        int pauseMs = 0;  // the pause before this datagram goes
     };
 
     // A rule that matches every request.
@@ -48,6 +49,9 @@ public:
     SimRule &oversizedFirst(int size = 3000, int count = 1);
     // Before the reply: these bytes from the device.
     SimRule &junkFirst(const QByteArray &raw = QByteArray(12, char(0xA5)));
+    // A pause between the datagrams asked for "first" and the reply, so that
+    // the receiver has read them before the reply comes.
+    SimRule &pauseBeforeReply(int ms);
 
     bool matches(SimRequest request, const QByteArray &bytes) const;
     // Counts one matching request; true when the rule is used up.
@@ -70,6 +74,7 @@ private:
     int m_oversizedCount = 1;
     int m_foreignCount = 1;
     std::optional<QByteArray> m_junk;
+    int m_pauseMs = 0;
 };
 
 Q_DECLARE_METATYPE(SimRule)
