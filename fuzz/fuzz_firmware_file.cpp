@@ -1,5 +1,6 @@
 // A firmware file read into the image buffer: the size limit, the signature
-// and checksum checks, the version and data length from its header, the
+// and checksum checks, then, with the signature and the sum made to fit so
+// that every input gets that far, the data length check, the version, the
 // start request and every chunk frame an upload can send.
 //
 // Input: three bytes giving the file's size, high byte first (so that files
@@ -32,21 +33,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::copy_n(data + 3, std::min<size_t>(size - 3, size_t(fileSize)), image.begin());
 
     const FileCheck check = checkFile(image.data(), int(fileSize));
-    if (check == FileCheck::BadSignature) {
-        FUZZ_CHECK(!hasSignature(image.data()));
-        return 0;
+    if (!hasSignature(image.data())) {
+        FUZZ_CHECK(check == FileCheck::BadSignature);
+    } else {
+        const quint32 sum = std::accumulate(image.begin(), image.begin() + fileSize, 0u)
+            - (fileSize > 6 ? image[6] : 0) - (fileSize > 7 ? image[7] : 0);
+        FUZZ_CHECK((check == FileCheck::BadChecksum)
+                   == (quint16(sum) != storedChecksum(image.data())));
     }
-    const quint32 sum = std::accumulate(image.begin(), image.begin() + fileSize, 0u)
-        - (fileSize > 6 ? image[6] : 0) - (fileSize > 7 ? image[7] : 0);
-    FUZZ_CHECK((check == FileCheck::Valid) == (quint16(sum) == storedChecksum(image.data())));
-    if (check != FileCheck::Valid)
+
+    // The sum's own bytes must lie in the file for it to be made to fit.
+    if (fileSize < 8)
         return 0;
+    image[0] = 0x76;
+    image[1] = 5;
+    const quint16 sum = checksum(image.data(), int(fileSize));
+    image[6] = quint8(sum >> 8);
+    image[7] = quint8(sum);
+    const qint32 length = dataLength(image.data());
+    const bool whole = quint32(length) <= quint32(MaxChunks) * ChunkSize;
+    FUZZ_CHECK(fitsChunks(length) == whole);
+    FUZZ_CHECK(checkFile(image.data(), int(fileSize))
+               == (whole ? FileCheck::Valid : FileCheck::TooMuchData));
 
     const QString version = versionText(image.data());
     FUZZ_CHECK(version.count('.') == 2 && version.size() <= 11);
-    const qint32 length = dataLength(image.data());
-    // The progress bar's total may be anything the header claims; the
-    // transfer itself never asks more than 255 chunks of the buffer.
     chunkCount(length);
 
     std::array<unsigned char, 2048> request{};
@@ -54,12 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(request[33] == image[5]);
     FUZZ_CHECK(std::equal(request.begin() + 34, request.begin() + 37, image.begin() + 2));
     FUZZ_CHECK(std::equal(request.begin() + 37, request.begin() + 41, image.begin() + 8));
+    if (!whole)
+        return 0;
 
+    // The chunks carry the image from byte 12 on, every declared byte among
+    // them.
     std::vector<unsigned char> chunk(frame::ChunkLength);
     for (int number = 0; number < MaxChunks; ++number) {
         std::fill(chunk.begin(), chunk.end(), 0);
         putChunk(chunk.data(), image.data(), number);
         FUZZ_CHECK(chunk[3] == number && chunk[4] == 0x17);
+        FUZZ_CHECK(std::equal(chunk.begin() + 5, chunk.end(),
+                              image.begin() + HeaderLength + number * ChunkSize));
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 // The monitor command's replies: a status reply, then record replies, taken
-// as the command takes them into the receive buffer, routed to the three log
-// stores and shown from there.
+// as the command takes them into the receive buffer, placed in the three log
+// stores by the command's own placement and shown from there.
 //
 // Input: datagrams, each a length byte followed by that many bytes (the last
 // one may be cut short by the end of the input). The first datagram answers
@@ -30,17 +30,18 @@ struct Input {
     size_t at = 0;
 
     // The next datagram into the zero-filled receive buffer, less its last
-    // three bytes; false when the input is used up.
-    bool take(std::array<unsigned char, 2048> &buffer)
+    // three bytes; how many bytes that left, or -1 when the input is used
+    // up.
+    qint64 take(std::array<unsigned char, 2048> &buffer)
     {
         if (at >= size)
-            return false;
+            return -1;
         const size_t length = std::min<size_t>(data[at], size - at - 1);
         buffer.fill(0);
         const qint64 content = frame::contentLength(qint64(length));
         std::copy_n(data + at + 1, content, buffer.begin());
         at += 1 + length;
-        return true;
+        return content;
     }
 };
 
@@ -62,15 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Input input{data, size};
     std::array<unsigned char, 2048> buffer;
-    if (!input.take(buffer))
+    qint64 length = input.take(buffer);
+    if (length < 0)
         return 0;
 
-    const StatusReply status = decodeStatus(buffer.data());
+    const StatusReply status = decodeStatus(buffer.data(), length);
     if (status.kind != StatusKind::Status) {
         FUZZ_CHECK(status.offered == -1);
         FUZZ_CHECK(recordsToAsk(status.offered) == -1);
         return 0;
     }
+    FUZZ_CHECK(length >= StatusReplyLength);
     FUZZ_CHECK(status.offered >= 0 && status.offered <= 255);
     for (unsigned char state : status.status)
         FUZZ_CHECK(monitorstatus::stateText(state).contains(state == 1 ? "Connect" : "Disconnect"));
@@ -82,17 +85,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                             std::vector<unsigned char>(StoreSize, 0),
                                             std::vector<unsigned char>(StoreSize, 0)};
     LogSlots logSlots;
-    for (int index = 0; index < records && input.take(buffer); ++index) {
-        const int log = recordLog(buffer.data());
-        FUZZ_CHECK(log >= -1 && log <= 2);
-        if (log < 0)
+    int next[3] = {0, 0, 0};
+    for (int index = 0; index < records && (length = input.take(buffer)) >= 0; ++index) {
+        const Placement placement = logSlots.place(buffer.data(), length);
+        FUZZ_CHECK(placement.log >= -1 && placement.log <= 2);
+        if (placement.log < 0)
             continue;
-        const int slot = logSlots.take(log);
-        // The slot just past the shown ones is the last one ever written.
-        FUZZ_CHECK(slot >= 0 && slot <= ShownRows[log]);
-        const int offset = slot * logrecord::Length;
-        FUZZ_CHECK(offset + logrecord::Length <= StoreSize);
-        std::memcpy(stores[log].data() + offset, buffer.data() + RecordOffset, logrecord::Length);
+        const int log = placement.log;
+        // Only a whole record reply is placed.
+        FUZZ_CHECK(length >= RecordReplyLength && buffer[4] == log);
+        // Slot after slot; the slot just past the shown ones is the last one
+        // ever written.
+        FUZZ_CHECK(placement.offset == next[log] * logrecord::Length);
+        if (next[log] < ShownRows[log])
+            ++next[log];
+        FUZZ_CHECK(placement.offset + logrecord::Length <= StoreSize);
+        std::memcpy(stores[log].data() + placement.offset, buffer.data() + RecordOffset,
+                    logrecord::Length);
     }
     for (int log = 0; log < 3; ++log)
         showLog(stores[log], ShownRows[log]);

@@ -26,9 +26,11 @@ void checkExclusive(bool wrongPassword, bool done)
     FUZZ_CHECK(!(wrongPassword && done));
 }
 
-void checkClock(const Buffer &reply)
+void checkClock(const Buffer &reply, qint64 length)
 {
-    if (!startsWith(reply.data(), {1, 0, 2}))
+    const bool clock = isClockReply(reply.data(), length);
+    FUZZ_CHECK(clock == (startsWith(reply.data(), {1, 0, 2}) && length >= 3 + devicetime::Length));
+    if (!clock)
         return;
     unsigned char time[devicetime::Length];
     std::copy_n(reply.begin() + 3, devicetime::Length, time);
@@ -73,18 +75,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkExclusive(isWrongPassword(r, 1, 0, 7), startsWith(r, {1, 0, 2})); // set clock
     checkExclusive(isWrongPassword(r, 5, 1, 1), startsWith(r, {5, 1, 1, 2})); // monitor status
     checkExclusive(isWrongPassword(r, 6, 0, 1), startsWith(r, {6, 0, 2})); // firmware start
-    if (isDiscoveryReply(reply.data()))
-        decodeDiscoveryReply(reply.data());
+    // The online check and the scan take the datagram whole.
+    Buffer datagram{};
+    std::copy_n(data, length, datagram.begin());
+    if (isDiscoveryReply(datagram.data(), length)) {
+        FUZZ_CHECK(content >= DiscoveryReplyLength);
+        decodeDiscoveryReply(datagram.data());
+    }
 
-    const monitorreply::StatusReply status = monitorreply::decodeStatus(reply.data());
+    // A reply that carries a record counts only whole.
+    FUZZ_CHECK(isConfigReply(r, content)
+               == (startsWith(r, {1, 0, 2}) && content >= 3 + configblock::ReceivedLength));
+    const monitorreply::StatusReply status = monitorreply::decodeStatus(r, content);
     FUZZ_CHECK((status.kind == monitorreply::StatusKind::Status)
-               == startsWith(reply.data(), {5, 1, 1, 2}));
+               == (startsWith(r, {5, 1, 1, 2}) && content >= monitorreply::StatusReplyLength));
     FUZZ_CHECK((status.kind == monitorreply::StatusKind::WrongPassword)
-               == isWrongPassword(reply.data(), 5, 1, 1));
-    const int log = monitorreply::recordLog(reply.data());
-    FUZZ_CHECK(log == -1 || (startsWith(reply.data(), {5, 0, 1}) && log == reply[4]));
+               == isWrongPassword(r, 5, 1, 1));
+    const int log = monitorreply::recordLog(r, content);
+    FUZZ_CHECK(log == -1
+               || (startsWith(r, {5, 0, 1}) && log == reply[4]
+                   && content >= monitorreply::RecordReplyLength));
 
-    checkClock(reply);
+    checkClock(reply, content);
     checkFirmware(reply, true);
     // A read that found nothing leaves the zero-filled buffer.
     checkFirmware(Buffer{}, false);

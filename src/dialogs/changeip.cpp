@@ -28,8 +28,9 @@ unsigned long ChangeIP::getNewIP()
     unsigned char ip[4];
     if (StrToIP(lineEditNewIP->text(), ip))
         return IPToLong(ip);
-    // A new box for each bad entry; it is freed with this dialog.
+    // A new box for each bad entry, freed once closed.
     auto *box = new MessageErr(this, "mse", true);
+    box->setAttribute(Qt::WA_DeleteOnClose);
     box->ShowText("You entered wrong IP address.", QColor(10, 10, 140));
     box->show();
     return 0;

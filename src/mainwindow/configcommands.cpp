@@ -9,7 +9,7 @@ void MainWindow::Configure()
     if (!readWithPassword(1, buffer))
         return;
     // Without the device's block there is nothing to edit or write back.
-    if (!frame::startsWith(buffer.data(), {1, 0, 2}))
+    if (!frame::isConfigReply(buffer.data(), replyLength))
         return;
 
     configDlg->SetData(buffer.data() + frame::PayloadOffset, rowSerial[curRow], QString(""),
@@ -24,6 +24,7 @@ bool MainWindow::SendConfig(int blockLength)
     std::array<unsigned char, BufferSize> buffer{};
     missCount = 0;
     aimAtCurrentDevice();
+    discardQueued();
     frame::putHeader(buffer.data(), 1, 0, 9);
     frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Field);
     std::copy_n(rxBuf.data(), blockLength, buffer.data() + frame::DataOffset);
@@ -51,6 +52,7 @@ bool MainWindow::DafaultSet()
     frame::putHeader(request.data(), 1, 0, 8);
     frame::putPassword(request.data(), curPassword, frame::PasswordForm::Cut);
     peerAddr = QHostAddress(quint32(curIPnum));
+    discardQueued();
     // The length in force: 1029 right after a firmware upload started.
     SendFrame(request.data(), udpPort);
     waitForMore(200);

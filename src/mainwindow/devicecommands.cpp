@@ -3,6 +3,7 @@
 #include "changeip.h"
 #include "datetime.h"
 #include "deviceframe.h"
+#include "messageerr.h"
 #include "monitor.h"
 #include "monitorreply.h"
 #include "tolmabout.h"
@@ -12,12 +13,12 @@ void MainWindow::SetDate()
     std::array<unsigned char, BufferSize> buffer;
     if (!readWithPassword(6, buffer))
         return;
-    if (!frame::startsWith(buffer.data(), {1, 0, 2}))
+    if (!frame::isClockReply(buffer.data(), replyLength))
         return;
 
     StopAllTimers();
-    unsigned char time[7];
-    std::copy_n(buffer.data() + 3, 7, time);
+    unsigned char time[devicetime::Length];
+    std::copy_n(buffer.data() + frame::PayloadOffset, devicetime::Length, time);
     bool accepted = false;
     {
         DateTime dialog(this, "datumacas", true);
@@ -34,6 +35,7 @@ void MainWindow::DoDateTime(unsigned char *time)
 {
     rxBuf.fill(0);
     aimAtCurrentDevice();
+    discardQueued();
     frame::putHeader(rxBuf.data(), 1, 0, 7);
     frame::putPassword(rxBuf.data(), curPassword, frame::PasswordForm::Field);
     std::copy_n(time, 7, rxBuf.data() + frame::DataOffset);
@@ -60,6 +62,7 @@ bool MainWindow::ShowMonitor()
     rxBuf.fill(0);
     missCount = 0;
     peerAddr = QHostAddress(quint32(curIPnum));
+    discardQueued();
     frame::putHeader(rxBuf.data(), 5, 1, 1);
     frame::putPassword(rxBuf.data(), curPassword, frame::PasswordForm::Whole);
     frameLen = frame::MonitorLength;
@@ -79,9 +82,11 @@ bool MainWindow::ShowMonitor()
         }
     }
 
-    monitorreply::StatusReply status = monitorreply::decodeStatus(rxBuf.data());
+    monitorreply::StatusReply status = monitorreply::decodeStatus(rxBuf.data(), replyLength);
     if (status.kind == monitorreply::StatusKind::Status) {
         records = status.offered;
+        // The dialog shows the records of this read alone.
+        monitorDlg->clearLogs();
         monitorDlg->show();
         monitorDlg->ShowStat(status.status.data());
     }
@@ -118,17 +123,14 @@ bool MainWindow::ShowMonitor()
             continue;
         }
         failures = 0;
-        const int log = monitorreply::recordLog(rxBuf.data());
-        if (log < 0)
-            continue;
+        const monitorreply::Placement placement = logSlots.place(rxBuf.data(), replyLength);
         unsigned char *record = rxBuf.data() + monitorreply::RecordOffset;
-        const int offset = logSlots.take(log) * logrecord::Length;
-        if (log == 0)
-            monitorDlg->setData1(record, offset, logrecord::Length);
-        else if (log == 1)
-            monitorDlg->setData2(record, offset, logrecord::Length);
-        else
-            monitorDlg->setData3(record, offset, logrecord::Length);
+        if (placement.log == 0)
+            monitorDlg->setData1(record, placement.offset, logrecord::Length);
+        else if (placement.log == 1)
+            monitorDlg->setData2(record, placement.offset, logrecord::Length);
+        else if (placement.log == 2)
+            monitorDlg->setData3(record, placement.offset, logrecord::Length);
     }
     frameLen = frame::StandardLength;
 
@@ -146,13 +148,16 @@ bool MainWindow::ShowMonitor()
 bool MainWindow::IPchan()
 {
     KillAllTimers();
-    // The dialog stays: the error box it may show for a bad address is its
-    // child.
     auto *dialog = new ChangeIP(this, "info", true);
     dialog->L1text(QString("%1.%2.%3.%4").arg(curIP[0]).arg(curIP[1]).arg(curIP[2]).arg(curIP[3]));
-    if (dialog->exec() != QDialog::Accepted)
-        return false;
-    const unsigned long address = dialog->getNewIP();
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    const unsigned long address = accepted ? dialog->getNewIP() : 0;
+    // The dialog goes once answered, or with the error box it shows for a
+    // bad address, its child, when that box is closed.
+    if (MessageErr *box = dialog->findChild<MessageErr *>())
+        connect(box, &QObject::destroyed, dialog, &QObject::deleteLater);
+    else
+        delete dialog;
     if (address == 0)
         return false;
     SendNewIP(address);
@@ -170,6 +175,7 @@ void MainWindow::SendNewIP(unsigned long address)
     frame::putHeader(buffer.data(), 3, 0, 1);
     std::copy_n(curIP, 4, buffer.data() + 3);
     peerAddr = QHostAddress(QHostAddress::Broadcast);
+    discardQueued();
     sendDatagram(buffer.data(), frameLen);
 
     buffer.fill(0);
@@ -191,6 +197,7 @@ void MainWindow::TolmAb()
 {
     KillAllTimers();
     auto *about = new TolmAbout(this, "about", Qt::Dialog);
+    about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::ApplicationModal);
     about->show();
 }

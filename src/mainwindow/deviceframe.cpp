@@ -38,6 +38,16 @@ bool startsWith(const unsigned char *reply, std::initializer_list<unsigned char>
     return std::equal(bytes.begin(), bytes.end(), reply);
 }
 
+bool isConfigReply(const unsigned char *reply, qint64 length)
+{
+    return length >= ConfigReplyLength && startsWith(reply, {1, 0, 2});
+}
+
+bool isClockReply(const unsigned char *reply, qint64 length)
+{
+    return length >= ClockReplyLength && startsWith(reply, {1, 0, 2});
+}
+
 bool isWrongPassword(const unsigned char *reply, unsigned char command,
                      unsigned char qualifier, unsigned char subCommand)
 {

@@ -1,6 +1,9 @@
 #ifndef DEVICEFRAME_H
 #define DEVICEFRAME_H
 
+#include "configblock.h"
+#include "records.h"
+
 #include <QString>
 #include <initializer_list>
 
@@ -37,6 +40,14 @@ qint64 contentLength(qint64 datagramLength);
 
 // True when the reply starts with exactly these bytes.
 bool startsWith(const unsigned char *reply, std::initializer_list<unsigned char> bytes);
+
+// The replies that carry a record, each whole: 1, 0, 2 and the configuration
+// block, or 1, 0, 2 and the clock record. `length` counts the reply's bytes
+// as read, less its last three; a shorter reply is none of these.
+constexpr int ConfigReplyLength = PayloadOffset + configblock::ReceivedLength;
+constexpr int ClockReplyLength = PayloadOffset + devicetime::Length;
+bool isConfigReply(const unsigned char *reply, qint64 length);
+bool isClockReply(const unsigned char *reply, qint64 length);
 
 // The wrong-password reply: the request's first three bytes, then 4.
 bool isWrongPassword(const unsigned char *reply, unsigned char command,

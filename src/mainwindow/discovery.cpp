@@ -15,7 +15,6 @@ const char kOnLine[] = "<font color=\"#00aa00\"><b>ON Line</b></font>";
 
 constexpr int ScanBufferSize = 12288;
 constexpr int ScanCycles = 20;
-constexpr int RepeatCompareLength = 100;
 
 } // namespace
 
@@ -70,21 +69,14 @@ void MainWindow::Scan()
                 break;
             }
         } else {
-            // A device that answers twice in a row is listed once.
-            if (std::equal(buffer.begin(), buffer.begin() + RepeatCompareLength,
-                           lastReply.begin()))
-                std::fill(buffer.begin(), buffer.end(), 0);
-            else
-                std::copy_n(buffer.begin(), RepeatCompareLength, lastReply.begin());
+            const std::optional<DeviceEntry> entry = scanRow(buffer.data(), length, lastReply.data());
             missCount = 0;
-
-            if (isDiscoveryReply(buffer.data())) {
-                const DeviceEntry entry = decodeDiscoveryReply(buffer.data());
-                setCellText(curRow, 3, entry.address);
-                rowSerial[curRow] = entry.serial;
-                setCellText(curRow, 0, entry.name);
-                setCellText(curRow, 1, entry.status);
-                setCellText(curRow, 2, entry.events);
+            if (entry) {
+                setCellText(curRow, 3, entry->address);
+                rowSerial[curRow] = entry->serial;
+                setCellText(curRow, 0, entry->name);
+                setCellText(curRow, 1, entry->status);
+                setCellText(curRow, 2, entry->events);
                 if (curRow < ScanCycles - 1)
                     ++curRow;
             }
@@ -136,6 +128,7 @@ void MainWindow::onlineCheckTick()
     rxBuf.fill(0);
     qint64 length = -1;
     if (udpSock->state() == QAbstractSocket::BoundState) {
+        discardQueued();
         sendDatagram(probe.data(), int(probe.size()));
         waitForMore(500);
     }
@@ -145,7 +138,7 @@ void MainWindow::onlineCheckTick()
     }
 
     stopTimer(pingTimer);
-    if (length >= 1 && isDiscoveryReply(rxBuf.data())) {
+    if (isDiscoveryReply(rxBuf.data(), length)) {
         textLabelOFF->setText(kOnLine);
         pingTimer = startTimer(2000);
     } else {
@@ -175,6 +168,7 @@ bool MainWindow::CheckDevice()
     frameLen = frame::StandardLength;
     std::array<unsigned char, BufferSize> buffer{};
     frame::putHeader(buffer.data(), 1, 0, 1);
+    discardQueued();
     sendDatagram(buffer.data(), frameLen);
     readStandardReply(buffer);
 

@@ -2,9 +2,12 @@
 
 #include "deviceframe.h"
 
-bool isDiscoveryReply(const unsigned char *reply)
+#include <algorithm>
+
+bool isDiscoveryReply(const unsigned char *reply, qint64 length)
 {
-    return frame::startsWith(reply, {0x49, 0, 0});
+    return frame::contentLength(length) >= DiscoveryReplyLength
+        && frame::startsWith(reply, {0x49, 0, 0});
 }
 
 DeviceEntry decodeDiscoveryReply(const unsigned char *reply)
@@ -18,4 +21,16 @@ DeviceEntry decodeDiscoveryReply(const unsigned char *reply)
     entry.status = reply[28] == 0 ? QStringLiteral("POWER") : QStringLiteral("BATTERY");
     entry.events = QString::number(reply[29] * 256 + reply[30]);
     return entry;
+}
+
+std::optional<DeviceEntry> scanRow(const unsigned char *buffer, qint64 length,
+                                   unsigned char *lastReply)
+{
+    // A device that answers twice in a row is listed once.
+    if (std::equal(buffer, buffer + RepeatCompareLength, lastReply))
+        return std::nullopt;
+    std::copy_n(buffer, RepeatCompareLength, lastReply);
+    if (!isDiscoveryReply(buffer, length))
+        return std::nullopt;
+    return decodeDiscoveryReply(buffer);
 }

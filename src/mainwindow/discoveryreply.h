@@ -2,6 +2,7 @@
 #define DISCOVERYREPLY_H
 
 #include <QString>
+#include <optional>
 
 // A device's answer to the discovery broadcast, as one row of the device
 // table. Only the first 31 bytes of the reply are read.
@@ -14,8 +15,19 @@ struct DeviceEntry {
 };
 
 constexpr int DiscoveryReplyLength = 31;
+// The scan's repeat filter compares this many first bytes.
+constexpr int RepeatCompareLength = 100;
 
-bool isDiscoveryReply(const unsigned char *reply);
+// A whole discovery reply: 0x49, 0, 0 and the rest of its 31 bytes, with the
+// three bytes that end every reply. `length` is the datagram's as read.
+bool isDiscoveryReply(const unsigned char *reply, qint64 length);
 DeviceEntry decodeDiscoveryReply(const unsigned char *reply);
+
+// One datagram the scan read (`length` bytes at the start of its zero-filled
+// buffer of at least RepeatCompareLength bytes). A datagram whose first bytes
+// equal those of the last one taken is a repeat and dropped; any other
+// becomes the new reference in `lastReply`. The row it fills, if any.
+std::optional<DeviceEntry> scanRow(const unsigned char *buffer, qint64 length,
+                                   unsigned char *lastReply);
 
 #endif

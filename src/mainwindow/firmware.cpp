@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 bool MainWindow::Firmware()
 {
@@ -31,6 +32,11 @@ bool MainWindow::UploadFirmware()
     QFile file(path);
     if (!file.exists())
         return false;
+    // Opening a FIFO or a device would wait for data that may never come.
+    if (!QFileInfo(path).isFile()) {
+        showError("File " + path + "\ncan't be read.", QColor(150, 10, 10));
+        return false;
+    }
     // The whole file must fit the image buffer; a larger one is no firmware
     // this device can take.
     const qint64 size = file.size();
@@ -53,6 +59,10 @@ bool MainWindow::UploadFirmware()
     case firmware::FileCheck::BadChecksum:
         showError("Check sum is Incorrect.", QColor(150, 10, 10));
         return false;
+    case firmware::FileCheck::TooMuchData:
+        showError("File " + path + "\ndeclares more data than can be uploaded.",
+                  QColor(150, 10, 10));
+        return false;
     case firmware::FileCheck::Valid:
         break;
     }
@@ -70,6 +80,7 @@ bool MainWindow::UploadFirmware()
     std::array<unsigned char, BufferSize> request{};
     std::array<unsigned char, BufferSize> reply{};
     aimAtCurrentDevice();
+    discardQueued();
     firmware::putStartRequest(request.data(), image, curPassword);
     SendFrame(request.data(), frame::DevicePort);
     bool got = ReadReply(reply.data(), false);

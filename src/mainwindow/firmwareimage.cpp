@@ -41,12 +41,19 @@ qint32 dataLength(const unsigned char *image)
                   | quint32(image[11]));
 }
 
+bool fitsChunks(qint32 dataLength)
+{
+    return quint32(dataLength) <= quint32(MaxChunks) * ChunkSize;
+}
+
 FileCheck checkFile(const unsigned char *image, int size)
 {
     if (!hasSignature(image))
         return FileCheck::BadSignature;
     if (checksum(image, size) != storedChecksum(image))
         return FileCheck::BadChecksum;
+    if (!fitsChunks(dataLength(image)))
+        return FileCheck::TooMuchData;
     return FileCheck::Valid;
 }
 

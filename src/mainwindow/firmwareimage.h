@@ -33,8 +33,14 @@ quint16 storedChecksum(const unsigned char *image);
 QString versionText(const unsigned char *image);
 qint32 dataLength(const unsigned char *image);
 
+// Whether the data length the header declares goes out whole in the
+// chunks an upload sends (the length read unsigned).
+bool fitsChunks(qint32 dataLength);
+
 // The checks of a file read into the image buffer, in the order they run.
-enum class FileCheck { Valid, BadSignature, BadChecksum };
+// A file that declares more data than the chunks carry would reach the
+// device in part.
+enum class FileCheck { Valid, BadSignature, BadChecksum, TooMuchData };
 FileCheck checkFile(const unsigned char *image, int size);
 // The progress bar counts in frames of 1029 bytes, not in 1024-byte chunks.
 int chunkCount(qint32 dataLength);

@@ -24,11 +24,13 @@ void MainWindow::makeSocket()
 
 bool MainWindow::waitForMore(int msecs)
 {
+    replyDeadline.setRemainingTime(msecs);
     return udpSock->waitForReadyRead(msecs);
 }
 
 bool MainWindow::SendFrame(unsigned char *buf, unsigned short port)
 {
+    replyDeadline = QDeadlineTimer();
     udpSock->writeDatagram(reinterpret_cast<const char *>(buf), frameLen, peerAddr, port);
     waitForMore(200);
     return true;
@@ -36,7 +38,18 @@ bool MainWindow::SendFrame(unsigned char *buf, unsigned short port)
 
 void MainWindow::sendDatagram(const unsigned char *buf, int length)
 {
+    replyDeadline = QDeadlineTimer();
     udpSock->writeDatagram(reinterpret_cast<const char *>(buf), length, peerAddr, udpPort);
+}
+
+void MainWindow::discardQueued()
+{
+    // Whatever is queued now answers an earlier request, or none.
+    char byte;
+    while (udpSock->state() == QAbstractSocket::BoundState && udpSock->hasPendingDatagrams()) {
+        if (udpSock->readDatagram(&byte, 1) < 0)
+            break;
+    }
 }
 
 bool MainWindow::readStandardReply(std::array<unsigned char, BufferSize> &buffer)
@@ -57,20 +70,31 @@ qint64 MainWindow::takeDatagram(unsigned char *into)
     // for the buffer, which is dropped whole: no host on the network can cut
     // the link by sending one.
     std::array<unsigned char, BufferSize + 1> datagram;
+    qint64 taken = -1;
     while (udpSock->state() == QAbstractSocket::BoundState) {
         QHostAddress sender;
         const qint64 length = udpSock->readDatagram(reinterpret_cast<char *>(datagram.data()),
                                                     datagram.size(), &sender);
-        if (length < 0)
-            return -1;
+        if (length < 0) {
+            // A dropped datagram may have ended the wait before this read:
+            // the wait goes on to its own end, so that a flood cannot make
+            // a device that answers in time look silent.
+            if (replyDeadline.hasExpired()
+                || !udpSock->waitForReadyRead(int(replyDeadline.remainingTime())))
+                break;
+            continue;
+        }
         if (length > BufferSize)
             continue;
         if (peerAddr != QHostAddress(QHostAddress::Broadcast) && sender != peerAddr)
             continue;
         std::copy_n(datagram.data(), length, into);
-        return length;
+        taken = length;
+        break;
     }
-    return -1;
+    // Each wait serves the one read after it.
+    replyDeadline = QDeadlineTimer();
+    return taken;
 }
 
 bool MainWindow::ReadReply(unsigned char *dest, bool showError)
@@ -82,8 +106,10 @@ bool MainWindow::ReadReply(unsigned char *dest, bool showError)
             std::copy_n(rxBuf.data(), content, dest);
         else
             std::fill(rxBuf.begin() + content, rxBuf.begin() + length, 0);
+        replyLength = content;
         return true;
     }
+    replyLength = 0;
 
     if (pollMode == 0)
         missCount = 51;
@@ -128,6 +154,7 @@ bool MainWindow::readWithPassword(unsigned char subCommand,
     buffer.fill(0);
     missCount = 0;
     aimAtCurrentDevice();
+    discardQueued();
     frame::putHeader(buffer.data(), 1, 0, subCommand);
     frame::putPassword(buffer.data(), curPassword, frame::PasswordForm::Whole);
     sendDatagram(buffer.data(), frameLen + 3);

@@ -3,6 +3,7 @@
 
 #include "ui_mainwindow.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QHostAddress>
 #include <QString>
@@ -96,6 +97,12 @@ protected:
     std::array<unsigned char, BufferSize> lastReply{};
     qint16 missCount = 0;
     quint8 pollMode = 0;
+    // The end of the wait that the next read belongs to; expired when the
+    // read has none.
+    QDeadlineTimer replyDeadline;
+    // How many bytes of its datagram the last ReadReply copied: 0 when it
+    // read none. A reply shorter than its kind is no such reply.
+    qint64 replyLength = 0;
     int pingTimer = TimerStopped;
     int timerIds[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -119,6 +126,9 @@ protected:
     void setCellText(int row, int column, const QString &text);
     qint64 takeDatagram(unsigned char *into);
     void sendDatagram(const unsigned char *buf, int length);
+    // Before a command's first request: nothing queued is taken for its
+    // reply.
+    void discardQueued();
     // Waits for the reply to a request just sent and reads it into the
     // zeroed buffer: 200 ms, then 500 ms more with the no-reply message.
     bool readStandardReply(std::array<unsigned char, BufferSize> &buffer);

@@ -6,13 +6,13 @@
 
 namespace monitorreply {
 
-StatusReply decodeStatus(const unsigned char *reply)
+StatusReply decodeStatus(const unsigned char *reply, qint64 length)
 {
     StatusReply decoded;
-    if (frame::startsWith(reply, {5, 1, 1, 2})) {
+    if (length >= StatusReplyLength && frame::startsWith(reply, {5, 1, 1, 2})) {
         decoded.kind = StatusKind::Status;
         decoded.offered = reply[4];
-        std::copy_n(reply + 5, decoded.status.size(), decoded.status.begin());
+        std::copy_n(reply + StatusOffset, decoded.status.size(), decoded.status.begin());
     } else if (frame::isWrongPassword(reply, 5, 1, 1)) {
         decoded.kind = StatusKind::WrongPassword;
     }
@@ -24,10 +24,10 @@ int recordsToAsk(int offered)
     return std::min(offered, MaxRecords);
 }
 
-int recordLog(const unsigned char *reply)
+int recordLog(const unsigned char *reply, qint64 length)
 {
     // Byte 3, the record's number, is not looked at.
-    if (!frame::startsWith(reply, {5, 0, 1}) || reply[4] > 2)
+    if (length < RecordReplyLength || !frame::startsWith(reply, {5, 0, 1}) || reply[4] > 2)
         return -1;
     return reply[4];
 }
@@ -39,6 +39,15 @@ int LogSlots::take(int log)
     if (m_next[log] < limit)
         ++m_next[log];
     return slot;
+}
+
+Placement LogSlots::place(const unsigned char *reply, qint64 length)
+{
+    Placement placement;
+    placement.log = recordLog(reply, length);
+    if (placement.log >= 0)
+        placement.offset = take(placement.log) * logrecord::Length;
+    return placement;
 }
 
 } // namespace monitorreply

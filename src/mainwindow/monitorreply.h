@@ -11,8 +11,12 @@ namespace monitorreply {
 
 // Never more records are asked for, whatever the device offers.
 constexpr int MaxRecords = 80;
-// Where the LogRecord starts in a record reply.
+// Where the status and the LogRecord start in their replies, and the whole
+// length of each reply (as read, less its last three bytes).
+constexpr int StatusOffset = 5;
+constexpr int StatusReplyLength = StatusOffset + monitorstatus::Length;
 constexpr int RecordOffset = 5;
+constexpr int RecordReplyLength = RecordOffset + logrecord::Length;
 // Slots each log shows; later records all land in the slot past them.
 constexpr int UpsLogSlots = 60;
 constexpr int LoginLogSlots = 10;
@@ -25,13 +29,21 @@ struct StatusReply {
     std::array<unsigned char, monitorstatus::Length> status{};
 };
 
-// Reads a status reply (as read, less its last three bytes).
-StatusReply decodeStatus(const unsigned char *reply);
+// Reads a reply to the status request, `length` bytes as read less its
+// last three. A status reply shorter than a whole one is no status.
+StatusReply decodeStatus(const unsigned char *reply, qint64 length);
 // The number of records to ask for; -1 (no status) stays -1.
 int recordsToAsk(int offered);
 // The log a record reply goes to: 0 UPS log, 1 successful logins, 2 failed
-// logins; -1 for a reply that is no record reply or names no log.
-int recordLog(const unsigned char *reply);
+// logins; -1 for a reply that is no whole record reply or names no log.
+int recordLog(const unsigned char *reply, qint64 length);
+
+// Where a record goes: its log (-1 for none) and its offset in that log's
+// store.
+struct Placement {
+    int log = -1;
+    int offset = 0;
+};
 
 // The next slot of each log. A log whose shown slots are full keeps
 // writing the slot just past them.
@@ -40,6 +52,9 @@ class LogSlots
 public:
     // The slot for the next record of this log (0 to 2).
     int take(int log);
+    // Where the record of this reply goes; a slot is taken only for a
+    // whole record reply that names a log.
+    Placement place(const unsigned char *reply, qint64 length);
 
 private:
     std::array<int, 3> m_next{};

@@ -58,13 +58,20 @@ Monitor::Monitor(QWidget *parent, const char *name, bool modal, Qt::WindowFlags 
 
 void Monitor::init()
 {
-    std::memset(logBufUL, 0, sizeof logBufUL);
-    std::memset(logBufSL, 0, sizeof logBufSL);
-    std::memset(logBufEL, 0, sizeof logBufEL);
+    clearLogs();
     for (QTableWidget *table : {tableUL, tableSL, tableEL})
         table->setColumnWidth(1, 350);
     for (QTableWidget *table : {tableUL, tableSL, tableEL})
         table->setColumnWidth(0, 130);
+}
+
+void Monitor::clearLogs()
+{
+    std::memset(logBufUL, 0, sizeof logBufUL);
+    std::memset(logBufSL, 0, sizeof logBufSL);
+    std::memset(logBufEL, 0, sizeof logBufEL);
+    for (QTableWidget *table : {tableUL, tableSL, tableEL})
+        table->clearContents();
 }
 
 void Monitor::ShowStat(unsigned char *status)

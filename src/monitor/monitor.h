@@ -20,6 +20,10 @@ public:
     // Each log's records lie back to back, slot k at byte 70 * k.
     static constexpr int StoreSize = 16384;
 
+    // Empties the three stores and tables, so that a new read shows its own
+    // records alone.
+    void clearLogs();
+
 public slots:
     virtual void ShowStat(unsigned char *status);
     virtual void setData1(unsigned char *src, int offset, int length);
@@ -30,8 +34,8 @@ public slots:
 protected:
     void init();
 
-    // Zeroed once at construction; later monitor commands overwrite them
-    // from slot 0 on and leave the rest as it was.
+    // Zeroed at construction and by clearLogs; setData writes them from
+    // slot 0 on.
     unsigned char logBufUL[StoreSize]; // UPS log
     unsigned char logBufSL[StoreSize]; // successful logins
     unsigned char logBufEL[StoreSize]; // failed logins

@@ -6,9 +6,9 @@
 #include "testregistry.h"
 #include "writing.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 using namespace cmdtest;
@@ -21,10 +21,10 @@ const QByteArray kStatus = simBytes({1, 0, 1, 0, 1, 1});
 const QString kPassword = "secret";
 const QString kUploaded = "imse: <font color=\"#0000aa\">New firware was uploaded.\n"
                           "Please wait for Tolm's restart.</font>";
-// Room for a loaded machine and the sanitizers on top of the protocol's own
-// waits: an upper bound, not a speed target.
-constexpr int kMargin = 5000;
 constexpr int kUploadSlot = 5;
+// Timers and the device's thread may run a little apart: what a lower bound
+// on the time between two requests allows.
+constexpr int kJitterMs = 50;
 
 QByteArray logRecord(int index)
 {
@@ -40,34 +40,30 @@ QStringList entries(int count)
     return texts;
 }
 
-// A firmware file of version 1.2.10 announcing and holding `data`.
-QByteArray firmwareFile(const QByteArray &data)
+QList<SimRecord> requestsOf(const QList<SimRecord> &records, const QByteArray &head)
 {
-    const quint32 length = quint32(data.size());
-    QByteArray file = simBytes({0x76, 5, 1, 2, 10, 0xA7, 0, 0, int(length >> 24),
-                                int(length >> 16), int(length >> 8), int(length)})
-        + data;
-    quint16 sum = 0;
-    for (int i = 0; i < file.size(); ++i)
-        if (i != 6 && i != 7)
-            sum += quint8(file[i]);
-    file[6] = char(sum >> 8);
-    file[7] = char(sum);
-    return file;
+    QList<SimRecord> found;
+    for (const SimRecord &record : records)
+        if (record.data.startsWith(head))
+            found << record;
+    return found;
 }
 
-int requestsOf(const QList<SimRecord> &records, SimRequest request)
+// The shortest time between two requests in a row.
+qint64 shortestGap(const QList<SimRecord> &requests)
 {
-    return int(std::count_if(records.begin(), records.end(),
-                             [request](const SimRecord &r) { return r.request == request; }));
+    qint64 gap = std::numeric_limits<qint64>::max();
+    for (int i = 1; i < requests.size(); ++i)
+        gap = qMin(gap, requests[i].timeMs - requests[i - 1].timeMs);
+    return gap;
 }
 
 } // namespace
 
-// Replies cut short at every length, and a device that stops answering in
-// the middle of a monitor read or of a firmware upload. Each time the
-// configurator takes what arrived or reports the right message, within the
-// protocol's waits, and the next command works.
+// Replies cut short, and a device that stops answering in the middle of a
+// monitor read or of a firmware upload. A reply shorter than its kind is a
+// reply that fits no rule: nothing of it is shown or stored, and the read
+// does not wait for another. The next command works.
 class TestCutAndSilentReplies : public CommandTest
 {
     Q_OBJECT
@@ -83,7 +79,7 @@ class TestCutAndSilentReplies : public CommandTest
 
     // Reads the clock and cancels the dialog; the hour and minute it showed,
     // or -1 and -1 when it did not open.
-    QPair<int, int> readClock(qint64 *elapsedMs = nullptr)
+    QPair<int, int> readClock()
     {
         hideBoxes();
         script = std::make_unique<ModalScript>();
@@ -93,29 +89,21 @@ class TestCutAndSilentReplies : public CommandTest
             *shown = {dialog->spinBoxHo->value(), dialog->spinBoxMi->value()};
             dialog->pushButtonDT2->click();
         });
-        QElapsedTimer timer;
-        timer.start();
         window->SetDate();
-        if (elapsedMs)
-            *elapsedMs = timer.elapsed();
         return *shown;
     }
 
     // Reads status and logs; returns the record requests the device got.
-    int readMonitor(qint64 *elapsedMs = nullptr)
+    QList<SimRecord> readMonitor()
     {
         hideBoxes();
         net->clearRecords();
         script = std::make_unique<ModalScript>();
         script->password(kPassword);
-        QElapsedTimer timer;
-        timer.start();
         if (!window->ShowMonitor())
-            return -1;
-        if (elapsedMs)
-            *elapsedMs = timer.elapsed();
+            return {};
         return requestsOf(settledRecords(*net, *window, device()->address()),
-                          SimRequest::MonitorRecord);
+                          simBytes({5, 0, 1}));
     }
 
     void checkStatusLabels(const QByteArray &status)
@@ -143,87 +131,122 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
-    // The clock reply cut after 0, 1, … bytes: the bytes that came are
-    // taken, the missing ones read as zeros; without a whole header nothing
-    // is shown at all.
+    // The clock reply cut after 0, 1, … bytes: only the whole record is a
+    // clock. A cut one is taken at once, as a reply that fits no rule.
     void cutClockReply()
     {
         const QByteArray full = simReply(simBytes({1, 0, 2}) + kClock);
-        for (int length = 0; length <= full.size(); ++length) {
-            const QByteArray cut = full.left(length);
-            const int content = qMax(length - kSimTrailer, 0);
-            device()->addRule(SimRule::on(SimRequest::ReadClock).reply(cut));
-            qint64 elapsed = 0;
-            const QPair<int, int> shown = readClock(&elapsed);
-
-            const QByteArray arrived = simFitted(full.left(content), 10);
-            const QPair<int, int> expected =
-                content >= 3 ? qMakePair(int(arrived[7]), int(arrived[8])) : qMakePair(-1, -1);
-            QVERIFY2(shown == expected, qPrintable(QString("length %1").arg(length)));
-            QVERIFY(window->errDlg->isHidden());
-            QVERIFY2(elapsed < 700 + kMargin, qPrintable(QString::number(elapsed)));
+        for (int length = 0; length < full.size(); ++length) {
+            device()->addRule(SimRule::on(SimRequest::ReadClock).reply(full.left(length)));
+            // A read that misses stops every timer.
+            window->startOnlineCheck(60000);
+            const QString at = QString("length %1").arg(length);
+            QVERIFY2(readClock() == qMakePair(-1, -1), qPrintable(at));
+            QVERIFY2(window->errDlg->isHidden(), qPrintable(at));
+            QVERIFY2(window->pingTimer > 0, qPrintable(at));
+            window->StopAllTimers();
 
             QCOMPARE(readClock(), qMakePair(12, 30));
         }
     }
 
-    // The status reply cut after 0, 1, … bytes: without its four bytes of
-    // header it is no status reply; with them, missing status bytes read as
-    // disconnected and a missing record count as none.
+    // The status reply cut after 0, 1, … bytes: only a whole one is a
+    // status; a cut one gets the message for a reply that is no status, and
+    // no record is asked.
     void cutMonitorStatusReply()
     {
         for (int i = 0; i < 2; ++i)
             device()->addLog(0, logRecord(i));
         const QByteArray full = simReply(simBytes({5, 1, 1, 2, 2}) + kStatus);
-        for (int length = 0; length <= full.size(); ++length) {
-            const QByteArray cut = full.left(length);
-            const int content = qMax(length - kSimTrailer, 0);
-            device()->addRule(SimRule::on(SimRequest::MonitorStatus).reply(cut));
-            qint64 elapsed = 0;
-            const int asked = readMonitor(&elapsed);
+        for (int length = 0; length < full.size(); ++length) {
+            device()->addRule(SimRule::on(SimRequest::MonitorStatus).reply(full.left(length)));
+            window->startOnlineCheck(60000);
             const QString at = QString("length %1").arg(length);
-
-            if (content < 4) {
-                QVERIFY2(asked == 0, qPrintable(at));
-                QVERIFY(window->monitorDlg->isHidden());
-                QCOMPARE(errorText(*window), QString("Communication error. Monitor can't be shown."));
-                QCOMPARE(errorColour(*window), QColor(150, 10, 10));
-            } else {
-                QVERIFY2(asked == (content >= 5 ? 2 : 0), qPrintable(at));
-                QVERIFY(window->monitorDlg->isVisible());
-                checkStatusLabels(simFitted(full.mid(5, qMax(content - 5, 0)), 6));
-                QVERIFY(window->errDlg->isHidden());
-            }
-            // The status waits, and two records answered at once.
-            QVERIFY2(elapsed < 1200 + kMargin, qPrintable(QString::number(elapsed)));
+            QVERIFY2(readMonitor().isEmpty(), qPrintable(at));
+            QVERIFY2(window->monitorDlg->isHidden(), qPrintable(at));
+            QCOMPARE(errorText(*window), QString("Communication error. Monitor can't be shown."));
+            QCOMPARE(errorColour(*window), QColor(150, 10, 10));
+            QVERIFY2(window->pingTimer > 0, qPrintable(at));
+            window->StopAllTimers();
             QCOMPARE(window->frameLen, 959);
 
-            QCOMPARE(readMonitor(), 2);
+            QCOMPARE(readMonitor().size(), 2);
             checkStatusLabels(kStatus);
             QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries(2));
             QVERIFY(window->errDlg->isHidden());
         }
     }
 
-    // The device stops answering at record 2: it is asked again until the
-    // eleventh failure in a row ends the read with what had arrived.
+    // A record reply cut short: the record is taken as an answer, so the
+    // next one is asked, but nothing of it is stored or shown.
+    void cutRecordReply_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("shown");
+        // The reply is 75 bytes and the trailer.
+        for (int length : {0, 8, 12, 40, 77})
+            QTest::addRow("%d bytes", length) << length << QStringList({"entry 0", "entry 2"});
+        QTest::newRow("78 bytes, whole") << 78 << entries(3);
+    }
+
+    void cutRecordReply()
+    {
+        QFETCH(int, length);
+        QFETCH(QStringList, shown);
+        for (int i = 0; i < 3; ++i)
+            device()->addLog(0, logRecord(i));
+        const QByteArray full = simReply(simBytes({5, 0, 1, 1, 0}) + logRecord(1));
+        device()->addRule(SimRule::on(simBytes({5, 0, 1, 1})).reply(full.left(length)));
+        QCOMPARE(readMonitor().size(), 3);
+        QCOMPARE(shownMessages(window->monitorDlg->tableUL), shown);
+        QVERIFY(window->errDlg->isHidden());
+    }
+
+    // The configuration reply cut short: the dialog does not open, so
+    // nothing can be written back.
+    void cutConfigReply_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("opened");
+        // The block is 1024 bytes behind the 3 of the header, then the trailer.
+        for (int length : {3, 10, 100, 1029})
+            QTest::addRow("%d bytes", length) << length << false;
+        QTest::newRow("1030 bytes, whole") << 1030 << true;
+    }
+
+    void cutConfigReply()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, opened);
+        const QByteArray full = simReply(simBytes({1, 0, 2}) + device()->state().config);
+        device()->addRule(SimRule::on(SimRequest::ReadConfig).reply(full.left(length)));
+        QCOMPARE(!readConfiguration(kPassword).isNull(), opened);
+        QVERIFY(window->errDlg->isHidden());
+        const QList<SimRecord> records = settledRecords(*net, *window, device()->address());
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].request, SimRequest::ReadConfig);
+    }
+
+    // The device stops answering at record 2: it is asked again, each time
+    // after the read's three waits, until the eleventh failure in a row ends
+    // the read with what had arrived.
     void deviceFallsSilentDuringTheMonitorRead()
     {
         for (int i = 0; i < 4; ++i)
             device()->addLog(0, logRecord(i));
         device()->addRule(SimRule::on(simBytes({5, 0, 1, 2})).silent().always());
-        qint64 elapsed = 0;
-        QCOMPARE(readMonitor(&elapsed), 2 + 11);
+        const QList<SimRecord> asked = readMonitor();
+        QCOMPARE(asked.size(), 2 + 11);
         QCOMPARE(errorText(*window), QString("Communication timeout."));
         QCOMPARE(errorColour(*window), QColor(150, 10, 10));
         QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries(2));
         QCOMPARE(window->frameLen, 959);
-        // The status, two records, then eleven passes of 200, 300 and 500 ms.
-        QVERIFY2(elapsed < 1200 + 2 * 1000 + 11 * 1000 + kMargin,
-                 qPrintable(QString::number(elapsed)));
+        // 200, 300 and 500 ms.
+        QVERIFY2(shortestGap(asked.mid(2)) >= 1000 - kJitterMs,
+                 qPrintable(QString::number(shortestGap(asked.mid(2)))));
 
         device()->clearRules();
-        QCOMPARE(readMonitor(), 4);
+        QCOMPARE(readMonitor().size(), 4);
         QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries(4));
         QVERIFY(window->errDlg->isHidden());
     }
@@ -240,7 +263,7 @@ private slots:
         const QString path = dir.filePath("firmware.bin");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(firmwareFile(data)), qint64(data.size() + 12));
+        QCOMPARE(file.write(simFirmwareFile(data, quint32(data.size()))), qint64(data.size() + 12));
         file.close();
 
         const auto upload = [&] {
@@ -254,20 +277,21 @@ private slots:
         };
 
         device()->addRule(SimRule::on(simBytes({6, 0, 1, 2, 0x17})).silent().always());
-        QElapsedTimer timer;
-        timer.start();
         upload();
         if (QTest::currentTestFailed())
             return;
-        const qint64 elapsed = timer.elapsed();
         QCOMPARE(errorText(*window), kNoReply);
         QCOMPARE(errorColour(*window), QColor(100, 10, 10));
         QVERIFY(window->writeDlg->isHidden());
         QCOMPARE(window->pingTimer, -10);
         QCOMPARE(window->fwSeq, 2);
         // Started with the link at rest, the upload gives up after 26 steps
-        // without an answer, each a 100 ms tick and a 200 ms wait.
-        QVERIFY2(elapsed < 1200 + 28 * 300 + kMargin, qPrintable(QString::number(elapsed)));
+        // without an answer, each after the 200 ms wait of the one before.
+        const QList<SimRecord> unanswered = requestsOf(
+            settledRecords(*net, *window, device()->address()), simBytes({6, 0, 1, 2, 0x17}));
+        QCOMPARE(unanswered.size(), 26);
+        QVERIFY2(shortestGap(unanswered) >= 200 - kJitterMs,
+                 qPrintable(QString::number(shortestGap(unanswered))));
 
         device()->clearRules();
         upload();

@@ -170,6 +170,34 @@ private slots:
             QVERIFY(!button->isEnabled());
     }
 
+    // A discovery reply cut short is no reply: no row, no address to
+    // choose. The whole reply is 31 bytes and the trailer.
+    void cutReplyFillsNoRow_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList empty = {"", "", "", ""};
+        for (int length : {3, 10, 33})
+            QTest::addRow("%d bytes", length) << length << empty;
+        QTest::newRow("34 bytes, whole")
+            << 34 << QStringList({"Cut", "POWER", "7", "127.0.0.2"});
+    }
+
+    void cutReplyFillsNoRow()
+    {
+        QFETCH(int, length);
+        QFETCH(QStringList, shown);
+        SimNetwork net(1);
+        net.device(0)->addRule(
+            SimRule::on(SimRequest::Discovery).reply(discoveryReply(2, "Cut").left(length)));
+        QVERIFY(net.start());
+        MainWindowProbe window;
+        window.Scan();
+        QCOMPARE(row(window, 0), shown);
+        for (QPushButton *button : deviceButtons(window))
+            QCOMPARE(button->isEnabled(), length == 34);
+    }
+
     void noDeviceAnswering()
     {
         SimNetwork net(1);

@@ -11,6 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -314,6 +320,15 @@ private slots:
             << firmwareFile(pattern(328705 - 12), 100) << false
             << "File %1\nis too large to be a firmware file.";
         QTest::newRow("unreadable") << QByteArray() << true << "File %1\ncan't be read.";
+
+        // At most 255 chunks of 1024 bytes go out.
+        QTest::newRow("length of 255 chunks")
+            << firmwareFile(pattern(100), 255 * 1024) << false << QString();
+        const QString tooLong = "File %1\ndeclares more data than can be uploaded.";
+        QTest::newRow("length past 255 chunks")
+            << firmwareFile(pattern(100), 255 * 1024 + 1) << false << tooLong;
+        QTest::newRow("length 0xFFFFFFFF") << firmwareFile(pattern(100), 0xFFFFFFFFu) << false
+                                           << tooLong;
     }
 
     void fileChecks()
@@ -344,6 +359,38 @@ private slots:
         } else {
             checkError(error.contains("%1") ? error.arg(path) : error, QColor(150, 10, 10));
         }
+        QVERIFY(received().isEmpty());
+    }
+
+    // A FIFO is no file to read: it is refused before it is opened, so the
+    // window does not wait for a writer.
+    void fifoIsRefused()
+    {
+        const QString path = dir->filePath("firmware.bin");
+        const QByteArray name = QFile::encodeName(path);
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        // A writer that comes only once a reader has opened the FIFO, so that
+        // a reader that opens it is not blocked for ever.
+        std::atomic<bool> stop{false};
+        std::atomic<bool> opened{false};
+        std::thread writer([&] {
+            while (!stop) {
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    opened = true;
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        script->answer(true).chooseFile(path);
+        pressFirmware();
+        stop = true;
+        writer.join();
+
+        QVERIFY(!opened);
+        checkError(QString("File %1\ncan't be read.").arg(path), QColor(150, 10, 10));
         QVERIFY(received().isEmpty());
     }
 
@@ -432,11 +479,7 @@ private slots:
         QTest::newRow("1029") << 1029u << 1 << 0;
         QTest::newRow("2057") << 2057u << 1 << 0;
         QTest::newRow("2058") << 2058u << 2 << 0;
-        QTest::newRow("300000") << 300000u << 291 << 0;
-        // A signed length: negative totals leave the bar busy, and a
-        // progress above a negative total is ignored like any other.
-        QTest::newRow("0xFFFFFFFF") << 0xFFFFFFFFu << 0 << 0;
-        QTest::newRow("0x80000000") << 0x80000000u << 0 << -1;
+        QTest::newRow("261120") << 261120u << 253 << 0;
     }
 
     void barTotal()
@@ -545,7 +588,7 @@ private slots:
 
     void closingTheBoxCancels()
     {
-        startUpload(writeFile(firmwareFile(pattern(300000 - 12), 300000)));
+        startUpload(writeFile(firmwareFile(pattern(255 * 1024), 255 * 1024)));
         QTRY_VERIFY_WITH_TIMEOUT(window->fwSeq >= 2, kLongWait);
         QTest::keyClick(window->writeDlg, Qt::Key_Escape);
         QVERIFY(window->writeDlg->isHidden());

@@ -4,20 +4,23 @@
 #include "datetime.h"
 #include "monitor.h"
 #include "testregistry.h"
+#include "writing.h"
 
-#include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace cmdtest;
 
 namespace {
 
 constexpr int kFlood = 10000;
-// The waits of a configuration read (200 ms, then 500 ms), and room for a
-// loaded machine and the sanitizers: an upper bound, not a speed target.
-constexpr int kReadWaits = 700;
-constexpr int kMargin = 4000;
+constexpr int kUploadSlot = 5;
+const QString kChecking = "<font color=\"#009deb\"><b>Checking...</b></font>";
+const QString kOnLine = "<font color=\"#00aa00\"><b>ON Line</b></font>";
 
 // 2024-05-17 12:30:00, a Friday.
 const QByteArray kClock = simBytes({24, 5, 17, 5, 12, 30, 0});
@@ -36,10 +39,46 @@ QByteArray intruder()
 }
 
 enum class Command { ReadConfig, ReadClock, Defaults };
+enum class Read { Configuration, OnlineCheck, Monitor, FirmwareStart };
+
+// Sends a datagram from the foreign address to the configurator's port
+// about 5000 times a second, from its own thread, until it is destroyed.
+class Flooder
+{
+public:
+    Flooder(quint16 port, const QByteArray &datagram)
+        : m_thread([this, port, datagram] { run(port, datagram); })
+    {
+    }
+    ~Flooder()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    int sent() const { return m_sent; }
+
+private:
+    void run(quint16 port, const QByteArray &datagram)
+    {
+        QUdpSocket socket;
+        if (!socket.bind(SimNetwork::foreignAddress(), 0))
+            return;
+        while (!m_stop) {
+            if (socket.writeDatagram(datagram, QHostAddress::LocalHost, port) > 0)
+                ++m_sent;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_sent{0};
+    std::thread m_thread; // last: it starts once the flags exist
+};
 
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Read)
 
 // Hostile traffic on the link: floods from a foreign address and oversized
 // datagrams ahead of a device's reply, and a device that answers twice.
@@ -49,25 +88,26 @@ class TestFlood : public CommandTest
 
     QByteArray block; // the device's own configuration block
 
-    // Reads the configuration and cancels the dialog. Returns the station
-    // name the dialog showed, or a null string when it did not open.
-    QString readConfiguration(qint64 *elapsedMs = nullptr)
+    QString readConfiguration() { return CommandTest::readConfiguration("tolm"); }
+
+    // Reads status and logs; the messages the UPS log shows, or the error
+    // box's text when one is up.
+    QStringList readMonitor()
     {
+        window->errDlg->hide();
+        window->monitorDlg->hide();
         script = std::make_unique<ModalScript>();
-        auto shown = std::make_shared<QString>();
         script->password("tolm");
-        script->on<Config>([shown](Config *dialog) {
-            *shown = dialog->lineEditN_Name->text();
-            if (shown->isNull())
-                *shown = "";
-            dialog->pushButtonCancel->click();
-        });
-        QElapsedTimer timer;
-        timer.start();
-        window->Configure();
-        if (elapsedMs)
-            *elapsedMs = timer.elapsed();
-        return *shown;
+        window->ShowMonitor();
+        return window->errDlg->isHidden() ? shownMessages(window->monitorDlg->tableUL)
+                                          : QStringList{errorText(*window)};
+    }
+
+    void addLogs(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            device()->addLog(0, simLogRecord(QDateTime(QDate(2024, 5, 1), QTime(10, 0, i)),
+                                             QString("entry %1").arg(i)));
     }
 
     // Runs one command with the dialogs answered; true when its outcome is
@@ -118,14 +158,13 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
-    // The device itself sends the flood right before its reply. The waits
-    // end at the first datagram and the socket's buffer overflows, so the
-    // reply may be taken or missed; a foreign or oversized datagram is never
-    // taken, and once the flood is over the link works again.
+    // The device itself sends a flood, then its reply once the configurator
+    // had time to read what the socket could hold: a foreign or oversized
+    // datagram is never taken and never ends a wait, so the reply is.
     void floodAheadOfTheReply_data()
     {
         QTest::addColumn<SimRule>("rule");
-        const auto read = [] { return SimRule::on(SimRequest::ReadConfig); };
+        const auto read = [] { return SimRule::on(SimRequest::ReadConfig).pauseBeforeReply(50); };
         QTest::newRow("foreign replies") << read().foreignFirst(intruder(), kFlood);
         QTest::newRow("foreign refusals")
             << read().foreignFirst(simReply(simBytes({1, 0, 1, 4})), kFlood);
@@ -138,32 +177,18 @@ private slots:
     {
         QFETCH(SimRule, rule);
         device()->addRule(rule);
-        qint64 elapsed = 0;
-        const QString shown = readConfiguration(&elapsed);
-        if (shown.isNull()) {
-            QCOMPARE(errorText(*window), kNoReply);
-            QCOMPARE(errorColour(*window), QColor(100, 10, 10));
-        } else {
-            QCOMPARE(shown, QString("Genuine"));
-            QVERIFY(window->errDlg->isHidden());
-        }
-        QVERIFY2(elapsed < kReadWaits + kMargin, qPrintable(QString::number(elapsed)));
-
-        // The device handles the marker once its flood is sent.
-        settledRecords(*net, *window, device()->address());
+        QCOMPARE(readConfiguration(), QString("Genuine"));
+        QVERIFY(window->errDlg->isHidden());
         QCOMPARE(window->udpSock->state(), QAbstractSocket::BoundState);
-        // Its leftovers may fill the socket so that the device's next answer
-        // is dropped; the read that misses it empties the queue, and the one
-        // after gets the block.
-        if (!succeeds(Command::ReadConfig)) {
-            QCOMPARE(errorText(*window), kNoReply);
-            QVERIFY(succeeds(Command::ReadConfig));
-        }
+
+        // Whatever of the flood is still queued is not taken by the next
+        // command either.
+        QVERIFY(succeeds(Command::ReadConfig));
     }
 
     // The configurator's socket is full of hostile datagrams when it asks,
-    // and the device answers a little later: the queue is read empty, the
-    // first read finds nothing, and the retry takes the reply.
+    // junk from the device's own address among them: the command discards
+    // the queue before it sends, and takes the reply that comes later.
     void floodQueuedBeforeTheRequest()
     {
         QUdpSocket foreign;
@@ -173,21 +198,104 @@ private slots:
         QUdpSocket fromDevice;
         QVERIFY(fromDevice.bind(device()->address(), 0));
         const QByteArray oversized = simReply(simBytes({1, 0, 2}) + block).leftJustified(3000, 'x');
+        const QByteArray junk = simReply(QByteArray(12, char(0xA5)));
         const QHostAddress to(QHostAddress::LocalHost);
         const quint16 port = window->udpSock->localPort();
         for (int i = 0; i < kFlood; ++i) {
+            fromDevice.writeDatagram(junk, to, port);
             foreign.writeDatagram(intruder(), to, port);
             fromDevice.writeDatagram(oversized, to, port);
         }
         QVERIFY(window->udpSock->hasPendingDatagrams());
         device()->addRule(SimRule::on(SimRequest::ReadConfig).delay(200));
 
-        qint64 elapsed = 0;
-        QCOMPARE(readConfiguration(&elapsed), QString("Genuine"));
+        QCOMPARE(readConfiguration(), QString("Genuine"));
         QVERIFY(window->errDlg->isHidden());
-        QVERIFY2(elapsed < kReadWaits + kMargin, qPrintable(QString::number(elapsed)));
         QVERIFY(!window->udpSock->hasPendingDatagrams());
         QVERIFY(succeeds(Command::ReadConfig));
+    }
+
+    // A flood of foreign datagrams, about 5000 a second, all through a read
+    // that the device answers 20 ms late: the waits go on to their end past
+    // every dropped datagram, so the reply is taken and no miss stops the
+    // window's timers.
+    void floodDuringTheRead_data()
+    {
+        QTest::addColumn<Read>("read");
+        QTest::newRow("configuration read") << Read::Configuration;
+        QTest::newRow("online check") << Read::OnlineCheck;
+        QTest::newRow("monitor read") << Read::Monitor;
+        QTest::newRow("firmware start") << Read::FirmwareStart;
+    }
+
+    void floodDuringTheRead()
+    {
+        QFETCH(Read, read);
+        addLogs(4);
+        device()->addRule(SimRule().delay(20).always());
+        std::unique_ptr<Flooder> flood;
+        const auto startFlood = [&] {
+            flood = std::make_unique<Flooder>(window->udpSock->localPort(), intruder());
+        };
+        // A miss stops every timer of the window.
+        window->startOnlineCheck(60000);
+
+        switch (read) {
+        case Read::Configuration:
+            startFlood();
+            QCOMPARE(readConfiguration(), QString("Genuine"));
+            break;
+        case Read::OnlineCheck:
+            startFlood();
+            window->lineEditMW1->setText(device()->address().toString());
+            QTRY_VERIFY_WITH_TIMEOUT(window->textLabelOFF->text() != kChecking, 10000);
+            QCOMPARE(window->textLabelOFF->text(), kOnLine);
+            break;
+        case Read::Monitor:
+            startFlood();
+            QCOMPARE(readMonitor(), QStringList({"entry 0", "entry 1", "entry 2", "entry 3"}));
+            break;
+        case Read::FirmwareStart: {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const QString path = dir.filePath("firmware.bin");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(simFirmwareFile(QByteArray(100, 'x'), 100)) > 0);
+            file.close();
+            // The upload makes its own socket before it asks.
+            script->answer(true).chooseFile(path, startFlood).answer(true).password("tolm");
+            QVERIFY(window->Firmware());
+            QVERIFY(window->writeDlg->isVisible());
+            // The upload start stops every timer itself; its own runs.
+            QVERIFY(window->timerIds[kUploadSlot] > 0);
+            window->StopAllTimers();
+            break;
+        }
+        }
+        QVERIFY(flood && flood->sent() > 0);
+        QVERIFY(window->errDlg->isHidden());
+        if (read != Read::FirmwareStart)
+            QVERIFY(window->pingTimer > 0);
+    }
+
+    // A configuration read whose reply comes twice, or too late for the
+    // read: the copy left queued is no answer to the clock read that
+    // follows, which shows the device's clock.
+    void earlierReplyIsNoAnswerToTheClockRead_data()
+    {
+        QTest::addColumn<SimRule>("rule");
+        QTest::newRow("duplicated") << SimRule::on(SimRequest::ReadConfig).duplicate();
+        QTest::newRow("late") << SimRule::on(SimRequest::ReadConfig).delay(900);
+    }
+
+    void earlierReplyIsNoAnswerToTheClockRead()
+    {
+        QFETCH(SimRule, rule);
+        device()->addRule(rule);
+        readConfiguration();
+        QTRY_VERIFY(window->udpSock->hasPendingDatagrams());
+        QVERIFY(succeeds(Command::ReadClock));
     }
 
     // Each command run twice against a device that answers every request
@@ -215,40 +323,20 @@ private slots:
     // The monitor read asks many things in a row, so each copy left queued
     // is taken as the answer to the next request: the status copy answers
     // record 0, which is then shown twice, and one record is never asked.
-    // The copies still queued at the end answer the next exchanges, which
-    // queue their own answers behind them: the link stays behind until a
-    // scan makes a new socket.
+    // The copies still queued at the end are discarded by the next command.
     void monitorOfADeviceAnsweringTwice()
     {
-        for (int i = 0; i < 4; ++i)
-            device()->addLog(0, simLogRecord(QDateTime(QDate(2024, 5, 1), QTime(10, 0, i)),
-                                             QString("entry %1").arg(i)));
-        const auto readMonitor = [this] {
-            window->errDlg->hide();
-            window->monitorDlg->hide();
-            script = std::make_unique<ModalScript>();
-            script->password("tolm");
-            window->ShowMonitor();
-            QStringList shown;
-            for (int row = 0; row < 4; ++row) {
-                const QTableWidgetItem *item = window->monitorDlg->tableUL->item(row, 1);
-                shown << (item ? item->text() : QString());
-            }
-            return window->errDlg->isHidden() ? shown : QStringList{errorText(*window)};
+        addLogs(4);
+        const auto readRows = [this] {
+            QStringList shown = readMonitor();
+            while (shown.size() < 4)
+                shown << QString();
+            return shown;
         };
-        const QStringList all = {"entry 0", "entry 1", "entry 2", "entry 3"};
-
         device()->addRule(SimRule().always().duplicate());
-        QCOMPARE(readMonitor(), QStringList({"entry 0", "entry 0", "entry 1", QString()}));
+        QCOMPARE(readRows(), QStringList({"entry 0", "entry 0", "entry 1", QString()}));
         device()->clearRules();
-        const QStringList next = readMonitor();
-        QEXPECT_FAIL("", "queued copies answer later requests until the socket is replaced",
-                     Continue);
-        QCOMPARE(next, all);
-
-        window->Scan();
-        QCOMPARE(window->MainTable->item(0, 3)->text(), device()->address().toString());
-        QCOMPARE(readMonitor(), all);
+        QCOMPARE(readRows(), QStringList({"entry 0", "entry 1", "entry 2", "entry 3"}));
     }
 };
 

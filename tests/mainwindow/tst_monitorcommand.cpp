@@ -179,6 +179,32 @@ private slots:
         QCOMPARE(window->frameLen, 959);
     }
 
+    // A second read with fewer records shows only its own, in every log.
+    void eachReadShowsOnlyItsOwnRecords()
+    {
+        const auto logs = [](int ups, int logins) {
+            QList<SimLogEntry> entries;
+            for (int i = 0; i < ups; ++i)
+                entries << SimLogEntry{0, logRecord(i)};
+            for (int i = 0; i < logins; ++i)
+                entries << SimLogEntry{1, logRecord(i)} << SimLogEntry{2, logRecord(i)};
+            return entries;
+        };
+        device()->setLogs(logs(5, 3));
+        script->password("tolm");
+        QVERIFY(window->ShowMonitor());
+        QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries({0, 1, 2, 3, 4}));
+        QCOMPARE(shownMessages(window->monitorDlg->tableEL), entries({0, 1, 2}));
+
+        device()->setLogs(logs(2, 0));
+        script = std::make_unique<ModalScript>();
+        script->password("tolm");
+        QVERIFY(window->ShowMonitor());
+        QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries({0, 1}));
+        QCOMPARE(shownMessages(window->monitorDlg->tableSL), QStringList());
+        QCOMPARE(shownMessages(window->monitorDlg->tableEL), QStringList());
+    }
+
     void recordsPastTheShownSlotsShareTheNextSlot_data()
     {
         QTest::addColumn<int>("type");

@@ -4,6 +4,7 @@
 #include "testregistry.h"
 #include "tolmabout.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace cmdtest;
@@ -141,6 +142,7 @@ private slots:
         QCOMPARE(boxes, boxText.isEmpty() ? QStringList() : QStringList(boxText));
     }
 
+    // Each click opens one more about window, which goes once closed.
     void eachAboutClickOpensOneMoreWindow()
     {
         window->show();
@@ -150,7 +152,7 @@ private slots:
 
         QList<TolmAbout *> abouts = window->findChildren<TolmAbout *>();
         QCOMPARE(abouts.size(), 1);
-        TolmAbout *first = abouts[0];
+        QPointer<TolmAbout> first = abouts[0];
         QCOMPARE(first->objectName(), QString("about"));
         QVERIFY(first->isWindow());
         QVERIFY(first->isVisible());
@@ -159,14 +161,47 @@ private slots:
             QCOMPARE(id, -10);
         QVERIFY(window->pingTimer > 0);
 
-        first->close();
+        first->pushButtonAbout->click();
+        QTRY_VERIFY(first.isNull());
         window->pushButtonMW6->click();
         window->pushButtonMW6->click();
         abouts = window->findChildren<TolmAbout *>();
-        QCOMPARE(abouts.size(), 3);
-        QVERIFY(first->isHidden());
+        QCOMPARE(abouts.size(), 2);
+        QVERIFY(abouts[0]->isVisible());
         QVERIFY(abouts[1]->isVisible());
-        QVERIFY(abouts[2]->isVisible());
+    }
+
+    // Each new-IP dialog goes once it has its answer, or once the error box
+    // it showed for a bad address is closed: nothing piles up behind the
+    // main window.
+    void newIpDialogGoesWhenDone_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("cancelled") << QString() << false;
+        QTest::newRow("0.0.0.0") << "0.0.0.0" << false;
+        QTest::newRow("bad address") << "10.0.0.256" << true;
+        QTest::newRow("accepted") << "127.0.0.9" << false;
+    }
+
+    void newIpDialogGoesWhenDone()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, reported);
+        QString oldShown;
+        answerNewIp(typed, &oldShown);
+        window->IPchan();
+        window->KillAllTimers();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<MessageErr *> boxes;
+        for (ChangeIP *dialog : window->findChildren<ChangeIP *>())
+            boxes += dialog->findChildren<MessageErr *>();
+        QCOMPARE(boxes.size(), reported ? 1 : 0);
+        if (reported) {
+            QVERIFY(boxes[0]->isVisible());
+            boxes[0]->pushButtonMeEr->click();
+        }
+        QTRY_VERIFY(window->findChildren<ChangeIP *>().isEmpty());
     }
 };
 

@@ -198,7 +198,8 @@ private slots:
         QCOMPARE(dialog.tableEL->item(9, 1)->text(), QString("login 9"));
     }
 
-    // A later command with fewer records shows the earlier ones behind its own.
+    // A second fill with fewer records shows the earlier ones behind its own,
+    // unless the logs were cleared in between.
     void secondFill()
     {
         Monitor dialog;
@@ -217,6 +218,13 @@ private slots:
                               "(none)"}));
         QCOMPARE(dialog.tableUL->item(1, 0)->text(), QString("Tue  11. 06. 2007  11:00:00"));
         QCOMPARE(dialog.tableUL->item(2, 0)->text(), QString("Mon  03. 05. 2006  10:00:00"));
+
+        dialog.clearLogs();
+        fill(dialog, &Monitor::setData1, second);
+        dialog.showData();
+        QCOMPARE(column(dialog.tableUL, 1).mid(0, 3),
+                 QStringList({"second 0", "second 1", "(none)"}));
+        QCOMPARE(column(dialog.tableUL, 0)[2], QString("(none)"));
     }
 
     // A copy must lie wholly inside its 16384-byte store; any other is refused
