@@ -34,6 +34,9 @@ write('discovery_reply', 'full-name', discovery([10, 0, 0, 255], [1] * 6, b'ABCD
 write('discovery_reply', 'latin1-name', discovery([0, 0, 0, 0], [0] * 6, b'\xe9t\xe9\xff', 1, 0))
 write('discovery_reply', 'short', b'\x49\0\0\x7f\0')
 write('discovery_reply', 'other', b'\x01\0\x02' + bytes(20))
+# The 31 bytes and the trailer are the shortest whole reply.
+write('discovery_reply', 'whole', discovery([10, 0, 0, 7], [2] * 6, b'Edge', 0, 1) + TRAILER)
+write('discovery_reply', 'cut-trailer', discovery([10, 0, 0, 7], [2] * 6, b'Edge', 0, 1) + TRAILER[:2])
 
 
 # Configuration blocks: a plausible one, an empty one and one with every
@@ -89,6 +92,9 @@ write('monitor_reply', 'many-offered', datagram(bytes([5, 1, 1, 2, 255, 1, 1, 1,
       + b''.join(record_reply(i, 1, record(24, 5, 1, 3, 10, i % 60, 0, b'login'))
                  for i in range(12)))
 write('monitor_reply', 'short-status', datagram(bytes([5, 1, 1, 2])))
+write('monitor_reply', 'cut-record', status
+      + datagram((bytes([5, 0, 1, 0, 0]) + record(24, 5, 1, 3, 10, 0, 0, b'cut'))[:-1])
+      + record_reply(1, 0, record(24, 5, 1, 3, 10, 1, 0, b'whole')))
 
 
 # Replies to the commands.
@@ -100,6 +106,8 @@ for name, content in [
         ('start-refused', [6, 0, 3, 0x76]), ('chunk-ack', [6, 0, 2, 0, 0x17, 5]),
         ('chunk-complete', [6, 0, 2, 9, 0x17, 0x49]), ('discovery', [0x49, 0, 0, 127, 0, 0, 2])]:
     write('reply_tests', name, bytes(content) + TRAILER)
+write('reply_tests', 'config-whole', bytes([1, 0, 2]) + bytes(range(256)) * 4 + TRAILER)
+write('reply_tests', 'clock-cut', bytes([1, 0, 2, 24, 5, 17, 9, 12, 30]) + TRAILER)
 write('reply_tests', 'empty', b'')
 write('reply_tests', 'trailer-only', TRAILER)
 
@@ -119,6 +127,8 @@ write('firmware_file', 'bad-signature', b'\0\0\x10' + b'\x76\x06' + bytes(14))
 write('firmware_file', 'full-buffer', firmware(b'\x01' * 64, 328692, size=328704))
 write('firmware_file', 'too-large', firmware(b'', 0, size=328705))
 write('firmware_file', 'negative-length', firmware(b'\x02' * 8, 0x80000000))
+write('firmware_file', 'length-255-chunks', firmware(b'\x03' * 16, 255 * 1024))
+write('firmware_file', 'length-past-255-chunks', firmware(b'\x03' * 16, 255 * 1024 + 1))
 
 # Texts: addresses, MAC addresses and passwords, good and bad.
 for name, text in [
