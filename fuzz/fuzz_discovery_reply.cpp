@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::copy_n(data, length, buffer.begin());
     std::vector<unsigned char> lastReply(RepeatCompareLength, 0);
 
-    const std::optional<DeviceEntry> entry = scanRow(buffer.data(), qint64(length), lastReply.data());
+    const std::optional<DeviceEntry> entry =
+        scanRow(buffer.data(), qint64(length), lastReply.data());
     const bool whole = length >= size_t(DiscoveryReplyLength) + 3 && buffer[0] == 0x49
         && buffer[1] == 0 && buffer[2] == 0;
     // A row only for a whole reply, which never equals the zeroed reference.

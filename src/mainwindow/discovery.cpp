@@ -69,7 +69,8 @@ void MainWindow::Scan()
                 break;
             }
         } else {
-            const std::optional<DeviceEntry> entry = scanRow(buffer.data(), length, lastReply.data());
+            const std::optional<DeviceEntry> entry =
+                scanRow(buffer.data(), length, lastReply.data());
             missCount = 0;
             if (entry) {
                 setCellText(curRow, 3, entry->address);
