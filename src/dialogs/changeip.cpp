@@ -2,6 +2,7 @@
 
 #include "formsupport.h"
 #include "messageerr.h"
+#include "messages.h"
 #include "texthelpers.h"
 
 ChangeIP::ChangeIP(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
@@ -30,7 +31,7 @@ unsigned long ChangeIP::getNewIP()
         return IPToLong(ip);
     // A new box for each bad entry; it is freed with this dialog.
     auto *box = new MessageErr(this, "mse", true);
-    box->ShowText("You entered wrong IP address.", QColor(10, 10, 140));
+    box->ShowText(msg::WrongIP, QColor(10, 10, 140));
     box->show();
     return 0;
 }

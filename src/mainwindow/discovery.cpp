@@ -3,15 +3,12 @@
 #include "deviceframe.h"
 #include "discoveryreply.h"
 #include "download.h"
+#include "messages.h"
 
 #include <QUdpSocket>
 #include <vector>
 
 namespace {
-
-const char kOffLine[] = "<font color=\"#dc0000\"><b>OFF Line</b></font>";
-const char kChecking[] = "<font color=\"#009deb\"><b>Checking...</b></font>";
-const char kOnLine[] = "<font color=\"#00aa00\"><b>ON Line</b></font>";
 
 constexpr int ScanBufferSize = 12288;
 constexpr int ScanCycles = 20;
@@ -64,9 +61,7 @@ void MainWindow::Scan()
         if (length < 0) {
             if (++missCount > ScanCycles - 1) {
                 KillAllTimers();
-                showError(QStringLiteral("No UPS monitoring device was found.\n"
-                                         "Please check connection and power source."),
-                          QColor(100, 10, 10));
+                showError(msg::NoDeviceFound, QColor(100, 10, 10));
                 break;
             }
         } else {
@@ -117,11 +112,11 @@ void MainWindow::actualize()
 
 bool MainWindow::ping()
 {
-    textLabelOFF->setText(kOffLine);
+    textLabelOFF->setText(msg::OffLine);
     const QString text = lineEditMW1->text();
     stopTimer(pingTimer);
     if (StrToIP(text, curIP)) {
-        textLabelOFF->setText(kChecking);
+        textLabelOFF->setText(msg::Checking);
         curIPnum = IPToLong(curIP);
         peerAddr = QHostAddress(quint32(curIPnum));
         pingTimer = startTimer(1000);
@@ -146,10 +141,10 @@ void MainWindow::onlineCheckTick()
 
     stopTimer(pingTimer);
     if (length >= 1 && isDiscoveryReply(rxBuf.data())) {
-        textLabelOFF->setText(kOnLine);
+        textLabelOFF->setText(msg::OnLine);
         pingTimer = startTimer(2000);
     } else {
-        textLabelOFF->setText(kOffLine);
+        textLabelOFF->setText(msg::OffLine);
     }
 }
 
