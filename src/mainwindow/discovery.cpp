@@ -5,6 +5,7 @@
 #include "download.h"
 #include "messages.h"
 
+#include <QCoreApplication>
 #include <QUdpSocket>
 #include <vector>
 
@@ -13,6 +14,15 @@ namespace {
 constexpr int ScanBufferSize = 12288;
 constexpr int ScanCycles = 20;
 constexpr int RepeatCompareLength = 100;
+
+// The scan holds the GUI thread for seconds, so its progress box gets its
+// paint events here. User input and socket notices wait, and the window's
+// own timers are stopped by then, so the scan's order of work is unchanged.
+void paintProgress()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers);
+}
 
 } // namespace
 
@@ -39,6 +49,7 @@ void MainWindow::Scan()
     progress->setWindowTitle("Scaning...");
     progress->SetProg(0, ScanCycles - 1);
     progress->show();
+    paintProgress();
 
     waitForMore(1000);
     std::fill_n(lastReply.begin(), RepeatCompareLength, 0);
@@ -85,6 +96,7 @@ void MainWindow::Scan()
             }
         }
         progress->SetProg(cycle, ScanCycles - 1);
+        paintProgress();
     }
 
     progress->close();

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QToolBox>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -188,6 +189,28 @@ void fillWithLongestRecords(Monitor &monitor)
     monitor.ShowStat(status);
 }
 
+// Notes the paint events of the scan box and of its bar, with the step the
+// bar shows when it is painted.
+class ScanPaints : public QObject
+{
+public:
+    bool boxPainted = false;
+    QList<int> barSteps;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (qobject_cast<Download *>(watched))
+            boxPainted = true;
+        else if (auto *bar = qobject_cast<QProgressBar *>(watched))
+            if (qobject_cast<Download *>(bar->window()))
+                barSteps << bar->value();
+        return false;
+    }
+};
+
 } // namespace
 
 // What the user sees on a real screen: every text whole, and the scan box
@@ -293,6 +316,32 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(made.get()));
         const QStringList cut = cutParts(made.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    }
+
+    // The scan keeps the GUI thread to itself for seconds, yet its box is
+    // painted when shown and at each step, while the scan still reads and
+    // waits. Enough devices answer that no cycle waits long.
+    void scanBoxIsPaintedWhileScanning()
+    {
+        SimNetwork net(25);
+        QVERIFY(net.start());
+        MainWindowProbe window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ScanPaints paints;
+        qApp->installEventFilter(&paints);
+        window.Scan();
+        qApp->removeEventFilter(&paints);
+
+        QVERIFY(paints.boxPainted);
+        // A step before the last: cycles, and their waits, were still to come.
+        const auto midway = std::find_if(paints.barSteps.begin(), paints.barSteps.end(),
+                                         [](int step) { return step > 0 && step < 19; });
+        QVERIFY2(midway != paints.barSteps.end(), qPrintable(QString("steps painted: %1")
+                                                              .arg(paints.barSteps.size())));
+        // The scan itself is unchanged: twenty devices listed.
+        QVERIFY(window.MainTable->item(19, 3));
+        QVERIFY(window.errDlg->isHidden());
     }
 };
 
