@@ -15,6 +15,7 @@ PromptAnswers::PromptAnswers(const QString &password, QObject *parent)
     : QObject(parent), m_password(password)
 {
     formAction = [](QDialog *dialog) { dialog->reject(); };
+    questionAction = [](InfoMessage *question) { question->pushButtonInf1->click(); };
 }
 
 void PromptAnswers::reset()
@@ -37,7 +38,7 @@ bool PromptAnswers::eventFilter(QObject *object, QEvent *event)
             prompt->pushButtonPswOk->click();
         });
     } else if (auto *question = qobject_cast<InfoMessage *>(object)) {
-        QTimer::singleShot(0, question, [question] { question->pushButtonInf1->click(); });
+        QTimer::singleShot(0, question, [this, question] { questionAction(question); });
     } else if (auto *files = qobject_cast<QFileDialog *>(object)) {
         QTimer::singleShot(0, files, [this, files] {
             files->selectFile(firmwarePath);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class InfoMessage;
 class QDialog;
 
 // Answers the configurator's modal prompts the moment they are shown, as a
@@ -20,6 +21,8 @@ public:
 
     QString firmwarePath;
     std::function<void(QDialog *)> formAction;
+    // Answers a yes/no question; Yes unless told otherwise.
+    std::function<void(InfoMessage *)> questionAction;
 
     double passwordAccepted = 0;
     double formShown = 0;

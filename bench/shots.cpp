@@ -1,10 +1,15 @@
 // tolm-shots: pictures of the configurator for the README. It scans the
-// simulated devices that scripts/screenshots started, then runs the
-// configuration, monitor and clock commands on the first one, answering the
-// password prompt, and saves each window as a PNG in the folder it is given.
+// simulated devices that scripts/screenshots started, picturing the scan on
+// its way, then runs the configuration, monitor and clock commands on the
+// first one, answering the password prompt, and the firmware command up to
+// its first question, and saves each window as a PNG in the folder it is
+// given. With --no-devices, run before the devices start, it scans alone and
+// pictures the error box that follows.
 
 #include "benchsupport.h"
 #include "benchwindow.h"
+#include "download.h"
+#include "infomessage.h"
 #include "messageerr.h"
 #include "monitor.h"
 #include "promptanswers.h"
@@ -12,7 +17,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -39,16 +46,52 @@ void save(QWidget *window, const QString &name)
     std::printf("%s\n", qPrintable(path));
 }
 
+// The screen where a window lies, with whatever is shown above it: the
+// scan box over the main window.
+void saveScreenOf(QWidget *window, const QString &name)
+{
+    const QRect area = window->frameGeometry();
+    const QPixmap picture =
+        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QString path = QDir(folder).filePath(name);
+    if (!picture.save(path, "PNG")) {
+        std::fprintf(stderr, "tolm-shots: cannot write %s\n", qPrintable(path));
+        failed = true;
+        return;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
+// Scans with no device on the network and pictures the error box.
+int pictureNoDevice()
+{
+    BenchWindow window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 5000))
+        return 1;
+    window.Scan();
+    if (window.MainTable->item(0, 3) && !window.MainTable->item(0, 3)->text().isEmpty()) {
+        std::fprintf(stderr, "tolm-shots: a device answered a scan meant to find none\n");
+        return 1;
+    }
+    save(window.errDlg, "nodevice.png");
+    return failed ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2 || !bench::onlyLoopback()) {
-        std::fprintf(stderr, "usage: tolm-shots FOLDER, inside scripts/screenshots\n");
+    const bool noDevices = argc == 3 && QByteArray(argv[1]) == "--no-devices";
+    if ((argc != 2 && !noDevices) || !bench::onlyLoopback()) {
+        std::fprintf(stderr,
+                     "usage: tolm-shots [--no-devices] FOLDER, inside scripts/screenshots\n");
         return 2;
     }
-    folder = QString::fromLocal8Bit(argv[1]);
+    folder = QString::fromLocal8Bit(argv[argc - 1]);
+    if (noDevices)
+        return pictureNoDevice();
 
     BenchWindow window;
     window.show();
@@ -62,6 +105,16 @@ int main(int argc, char **argv)
         form->reject();
     };
 
+    // A few seconds in, the devices are listed and the scan still listens.
+    QTimer::singleShot(3000, &window, [&window] {
+        auto *box = window.findChild<Download *>();
+        if (!box || !box->isVisible()) {
+            std::fprintf(stderr, "tolm-shots: no scan box during the scan\n");
+            failed = true;
+            return;
+        }
+        saveScreenOf(&window, "scan.png");
+    });
     window.Scan();
     if (window.MainTable->item(2, 3) == nullptr) {
         std::fprintf(stderr, "tolm-shots: the scan did not find three devices\n");
@@ -83,6 +136,13 @@ int main(int argc, char **argv)
 
     formName = "clock.png";
     window.SetDate();
+
+    // The first question of the firmware command, answered No.
+    answers.questionAction = [](InfoMessage *question) {
+        save(question, "firmware-question.png");
+        question->pushButtonInf2->click();
+    };
+    window.Firmware();
 
     if (window.errDlg->isVisible()) {
         std::fprintf(stderr, "tolm-shots: %s\n", qPrintable(window.errDlg->textLabelMeEr->text()));

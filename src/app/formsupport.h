@@ -5,10 +5,35 @@
 #include <QSize>
 
 class QProgressBar;
+class QString;
+class QTableWidget;
+class QToolBox;
 class QWidget;
 
 // Resizes a form to its design size, grown to what its layout needs.
 void resizeToDesign(QWidget *form, const QSize &designSize);
+
+// The old toolkit's layouts raised a window's minimum size to what its
+// contents need, so a box grew to its text. An explicit minimum stops that
+// here, so this raises a widget's or window's minimum from its design
+// minimum to what its contents need now and grows it to that. Call it after
+// a text changes, for the label first, then for its window.
+void growToContents(QWidget *widget, const QSize &designMinimum);
+
+// Gives every page of a tool box the room of its largest page, so that the
+// window grows until no page needs scroll bars: whenever the box is shown,
+// and at once when it is shown already.
+void fitPagesWithoutScrolling(QToolBox *box);
+
+// The width a table column needs to show text whole in one of its cells.
+int cellTextWidth(const QTableWidget *table, const QString &text);
+
+// The width a table column needs to show its longest cell whole.
+int longestCellWidth(const QTableWidget *table, int column);
+
+// Widens a table to show all its columns side by side; its own minimum
+// width stays a minimum.
+void showAllColumns(QTableWidget *table);
 
 // Sets the text colour of a label for every colour group.
 void setForegroundColour(QWidget *widget, const QColor &colour);

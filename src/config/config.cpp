@@ -89,6 +89,7 @@ Config::Config(QWidget *parent, const char *name, bool, Qt::WindowFlags fl)
     setForegroundColour(textLabelSN, QColor(0, 0, 255));
     setForegroundColour(textLabelFSN, QColor(0, 0, 255));
     languageChange();
+    fitPagesWithoutScrolling(toolBox1);
     resizeToDesign(this, QSize(490, 640));
 
     connect(pushButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

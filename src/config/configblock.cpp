@@ -1,5 +1,6 @@
 #include "configblock.h"
 
+#include "messages.h"
 #include "texthelpers.h"
 
 #include <algorithm>
@@ -53,10 +54,13 @@ constexpr unsigned char OpeningByte = 0x3C; // "<"
 constexpr unsigned char ClosingByte = 0x3E; // ">"
 constexpr int EmailWidth = 19;
 
-const char WrongIP[] = "You entered wrong IP address.";
-const char WrongMac[] = "You entered wrong MAC address.";
-const char WrongEmail[] = "You entered wrong email address.";
-const char OneNumber[] = "You have to enter at least one number.";
+using msg::OneEmail;
+using msg::OneNumber;
+using msg::WrongEmail;
+using msg::WrongIP;
+using msg::WrongMac;
+using msg::WrongRing;
+using msg::WrongSms;
 
 enum class Rule { Address, Mac, Email, Number, OneEmail, OneNumber };
 
@@ -81,13 +85,12 @@ const Check Checks[] = {
     {5, Sender, false, 0, Rule::Email, Sender, WrongEmail},
     {6, Recipient1, false, 1, Rule::Email, Recipient1, WrongEmail},
     {7, Recipient2, false, 1, Rule::Email, Recipient2, WrongEmail},
-    {8, Recipient2, true, 1, Rule::OneEmail, Recipient1,
-     "You have to enter at least one email address."},
-    {9, SmsNumber1, false, 2, Rule::Number, SmsNumber1, "You entered wrong SMS number."},
-    {10, SmsNumber2, false, 2, Rule::Number, SmsNumber2, "You entered wrong SMS number."},
+    {8, Recipient2, true, 1, Rule::OneEmail, Recipient1, OneEmail},
+    {9, SmsNumber1, false, 2, Rule::Number, SmsNumber1, WrongSms},
+    {10, SmsNumber2, false, 2, Rule::Number, SmsNumber2, WrongSms},
     {11, SmsNumber2, false, 2, Rule::OneNumber, SmsNumber1, OneNumber},
-    {12, RingNumber1, false, 4, Rule::Number, RingNumber1, "You entered wrong Ring number."},
-    {13, RingNumber2, false, 4, Rule::Number, RingNumber2, "You entered wrong Ring number."},
+    {12, RingNumber1, false, 4, Rule::Number, RingNumber1, WrongRing},
+    {13, RingNumber2, false, 4, Rule::Number, RingNumber2, WrongRing},
     {14, RingNumber2, false, 4, Rule::OneNumber, RingNumber1, OneNumber},
     {15, TrapAddress, false, 0, Rule::Address, TrapAddress, WrongIP},
     {16, SecurityMac1, false, 0, Rule::Mac, SecurityMac1, WrongMac},

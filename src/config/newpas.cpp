@@ -2,6 +2,7 @@
 
 #include "formsupport.h"
 #include "messageerr.h"
+#include "messages.h"
 
 NewPas::NewPas(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)
@@ -32,9 +33,9 @@ bool NewPas::check()
     newPassword = lineEditNP2->text();
     QString failure;
     if (!oldMatches)
-        failure = "You entered incorrect old password.";
+        failure = msg::WrongOldPassword;
     else if (newPassword != lineEditNP3->text())
-        failure = "New passwords doesn't match.";
+        failure = msg::PasswordsDiffer;
     if (failure.isEmpty()) {
         accept();
         return true;

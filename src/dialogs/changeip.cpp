@@ -2,6 +2,7 @@
 
 #include "formsupport.h"
 #include "messageerr.h"
+#include "messages.h"
 #include "texthelpers.h"
 
 ChangeIP::ChangeIP(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
@@ -31,7 +32,7 @@ unsigned long ChangeIP::getNewIP()
     // A new box for each bad entry, freed once closed.
     auto *box = new MessageErr(this, "mse", true);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->ShowText("You entered wrong IP address.", QColor(10, 10, 140));
+    box->ShowText(msg::WrongIP, QColor(10, 10, 140));
     box->show();
     return 0;
 }

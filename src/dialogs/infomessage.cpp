@@ -8,6 +8,7 @@ InfoMessage::InfoMessage(QWidget *parent, const char *name, bool modal, Qt::Wind
     setObjectName(name ? name : "InfoMessage");
     setModal(modal);
     setupUi(this);
+    designMinimum = minimumSize();
     languageChange();
     resizeToDesign(this, QSize(400, 114));
     connect(pushButtonInf1, &QPushButton::clicked, this, &QDialog::accept);
@@ -23,6 +24,7 @@ void InfoMessage::showText(const QString &text, const QColor &colour)
 {
     setForegroundColour(textLabel6, colour);
     textLabel6->setText(text);
+    growToContents(this, designMinimum);
 }
 
 void InfoMessage::languageChange()

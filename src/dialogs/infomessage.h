@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QSize>
 
 // The yes/no question box. The caller sets the question with showText and
 // waits in exec(): only Yes accepts.
@@ -21,6 +22,10 @@ public slots:
 
 protected slots:
     virtual void languageChange();
+
+private:
+    // The design's minimum; the box grows beyond it to show its text.
+    QSize designMinimum;
 };
 
 #endif

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QSize>
 
 // The error box: one message in the caller's colour and an OK button. The
 // caller shows it with show() and goes on; a later message replaces the text.
@@ -21,6 +22,11 @@ public slots:
 
 protected slots:
     virtual void languageChange();
+
+private:
+    // The design's minimum; the box grows beyond it to show its text.
+    QSize designMinimum;
+    QSize labelMinimum;
 };
 
 #endif

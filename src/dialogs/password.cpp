@@ -8,6 +8,8 @@ Password::Password(QWidget *parent, const char *name, bool modal, Qt::WindowFlag
     setObjectName(name ? name : "Password");
     setModal(modal);
     setupUi(this);
+    // No icon of its own, and none taken over from the main window.
+    setWindowIcon(QIcon());
     languageChange();
     resizeToDesign(this, QSize(256, 131));
     connect(pushButtonPswOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "deviceframe.h"
+#include "messages.h"
 
 void MainWindow::Configure()
 {
@@ -32,13 +33,13 @@ bool MainWindow::SendConfig(int blockLength)
     readStandardReply(buffer);
 
     if (frame::startsWith(buffer.data(), {1, 0, 2})) {
-        showInfo("New configuration was accepted.<br>Please wait for Tolm's restart.");
+        showInfo(msg::ConfigAccepted);
         return true;
     }
     if (frame::isWrongPassword(buffer.data(), 1, 0, 9))
-        showError("Incorrect password.", QColor(150, 10, 10));
+        showError(msg::ConfigWrongPassword, QColor(150, 10, 10));
     else
-        showError("ERROR: New configuration wasn't accepted.", QColor(150, 10, 10));
+        showError(msg::ConfigRefused, QColor(150, 10, 10));
     return false;
 }
 
@@ -67,11 +68,11 @@ bool MainWindow::DafaultSet()
         return false;
     }
     if (frame::startsWith(reply.data(), {1, 0, 2})) {
-        showInfo("Default values was set.<br>Please wait for Tolm's restart.");
+        showInfo(msg::DefaultsSet);
         stopTimer(timerIds[RescanAfterDefaults]);
         timerIds[RescanAfterDefaults] = startTimer(5000);
         return true;
     }
-    showError("Error: Default values can't  be set.", QColor(150, 10, 10));
+    showError(msg::DefaultsRefused, QColor(150, 10, 10));
     return false;
 }

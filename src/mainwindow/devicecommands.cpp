@@ -4,6 +4,7 @@
 #include "datetime.h"
 #include "deviceframe.h"
 #include "messageerr.h"
+#include "messages.h"
 #include "monitor.h"
 #include "monitorreply.h"
 #include "tolmabout.h"
@@ -45,7 +46,7 @@ void MainWindow::DoDateTime(unsigned char *time)
     if (frame::isWrongPassword(rxBuf.data(), 1, 0, 7)) {
         refusePassword();
     } else if (frame::startsWith(rxBuf.data(), {1, 0, 2})) {
-        showInfo("Date and time was succefuly set.");
+        showInfo(msg::ClockSet);
     }
 }
 
@@ -138,10 +139,10 @@ bool MainWindow::ShowMonitor()
         monitorDlg->showData();
         monitorDlg->show();
     } else {
-        showError("Communication error. Monitor can't be shown.", QColor(150, 10, 10));
+        showError(msg::MonitorFailed, QColor(150, 10, 10));
     }
     if (failures > 10)
-        showError("Communication timeout.", QColor(150, 10, 10));
+        showError(msg::MonitorTimeout, QColor(150, 10, 10));
     return true;
 }
 
@@ -185,9 +186,9 @@ void MainWindow::SendNewIP(unsigned long address)
         ReadReply(buffer.data(), false);
     }
     if (frame::startsWith(buffer.data(), {3, 0, 2}))
-        showInfo("New IP address  was accepted.<br>Please wait for Tolm's restart.");
+        showInfo(msg::NewIPAccepted);
     else
-        showError("New IP address wasn't set.", QColor(150, 10, 10));
+        showError(msg::NewIPRefused, QColor(150, 10, 10));
 
     stopTimer(timerIds[RescanAfterIP]);
     timerIds[RescanAfterIP] = startTimer(5000);

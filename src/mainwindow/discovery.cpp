@@ -3,18 +3,25 @@
 #include "deviceframe.h"
 #include "discoveryreply.h"
 #include "download.h"
+#include "messages.h"
 
+#include <QCoreApplication>
 #include <QUdpSocket>
 #include <vector>
 
 namespace {
 
-const char kOffLine[] = "<font color=\"#dc0000\"><b>OFF Line</b></font>";
-const char kChecking[] = "<font color=\"#009deb\"><b>Checking...</b></font>";
-const char kOnLine[] = "<font color=\"#00aa00\"><b>ON Line</b></font>";
-
 constexpr int ScanBufferSize = 12288;
 constexpr int ScanCycles = 20;
+
+// The scan holds the GUI thread for seconds, so its progress box gets its
+// paint events here. User input and socket notices wait, and the window's
+// own timers are stopped by then, so the scan's order of work is unchanged.
+void paintProgress()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers);
+}
 
 } // namespace
 
@@ -41,6 +48,7 @@ void MainWindow::Scan()
     progress->setWindowTitle("Scaning...");
     progress->SetProg(0, ScanCycles - 1);
     progress->show();
+    paintProgress();
 
     waitForMore(1000);
     std::fill_n(lastReply.begin(), RepeatCompareLength, 0);
@@ -63,9 +71,7 @@ void MainWindow::Scan()
         if (length < 0) {
             if (++missCount > ScanCycles - 1) {
                 KillAllTimers();
-                showError(QStringLiteral("No UPS monitoring device was found.\n"
-                                         "Please check connection and power source."),
-                          QColor(100, 10, 10));
+                showError(msg::NoDeviceFound, QColor(100, 10, 10));
                 break;
             }
         } else {
@@ -83,6 +89,7 @@ void MainWindow::Scan()
             }
         }
         progress->SetProg(cycle, ScanCycles - 1);
+        paintProgress();
     }
 
     progress->close();
@@ -110,11 +117,11 @@ void MainWindow::actualize()
 
 bool MainWindow::ping()
 {
-    textLabelOFF->setText(kOffLine);
+    textLabelOFF->setText(msg::OffLine);
     const QString text = lineEditMW1->text();
     stopTimer(pingTimer);
     if (StrToIP(text, curIP)) {
-        textLabelOFF->setText(kChecking);
+        textLabelOFF->setText(msg::Checking);
         curIPnum = IPToLong(curIP);
         peerAddr = QHostAddress(quint32(curIPnum));
         pingTimer = startTimer(1000);
@@ -140,10 +147,10 @@ void MainWindow::onlineCheckTick()
 
     stopTimer(pingTimer);
     if (isDiscoveryReply(rxBuf.data(), length)) {
-        textLabelOFF->setText(kOnLine);
+        textLabelOFF->setText(msg::OnLine);
         pingTimer = startTimer(2000);
     } else {
-        textLabelOFF->setText(kOffLine);
+        textLabelOFF->setText(msg::OffLine);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "deviceframe.h"
 #include "firmwareimage.h"
 #include "infomessage.h"
+#include "messages.h"
 #include "writing.h"
 
 #include <QFile>
@@ -13,8 +14,7 @@ bool MainWindow::Firmware()
 {
     makeSocket();
     InfoMessage question(this, "info", true);
-    question.showText("You are going to upload new firmware into Tolm Device.\nAre you sure?",
-                      QColor(200, 0, 0));
+    question.showText(msg::UploadQuestion, QColor(200, 0, 0));
     if (question.exec() == QDialog::Accepted)
         UploadFirmware();
     return true;
@@ -34,19 +34,19 @@ bool MainWindow::UploadFirmware()
         return false;
     // Opening a FIFO or a device would wait for data that may never come.
     if (!QFileInfo(path).isFile()) {
-        showError("File " + path + "\ncan't be read.", QColor(150, 10, 10));
+        showError(msg::fileUnreadable(path), QColor(150, 10, 10));
         return false;
     }
     // The whole file must fit the image buffer; a larger one is no firmware
     // this device can take.
     const qint64 size = file.size();
     if (!firmware::fitsImage(size)) {
-        showError("File " + path + "\nis too large to be a firmware file.", QColor(150, 10, 10));
+        showError(msg::fileTooLarge(path), QColor(150, 10, 10));
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)
         || file.read(reinterpret_cast<char *>(fwImage.data()), size) != size) {
-        showError("File " + path + "\ncan't be read.", QColor(150, 10, 10));
+        showError(msg::fileUnreadable(path), QColor(150, 10, 10));
         return false;
     }
     file.close();
@@ -54,14 +54,13 @@ bool MainWindow::UploadFirmware()
     const unsigned char *image = fwImage.data();
     switch (firmware::checkFile(image, int(size))) {
     case firmware::FileCheck::BadSignature:
-        showError("File " + path + "\nisn't valid firmware file.", QColor(150, 10, 10));
+        showError(msg::notFirmware(path), QColor(150, 10, 10));
         return false;
     case firmware::FileCheck::BadChecksum:
-        showError("Check sum is Incorrect.", QColor(150, 10, 10));
+        showError(msg::BadChecksum, QColor(150, 10, 10));
         return false;
     case firmware::FileCheck::TooMuchData:
-        showError("File " + path + "\ndeclares more data than can be uploaded.",
-                  QColor(150, 10, 10));
+        showError(msg::tooMuchData(path), QColor(150, 10, 10));
         return false;
     case firmware::FileCheck::Valid:
         break;
@@ -69,8 +68,7 @@ bool MainWindow::UploadFirmware()
     const QString version = firmware::versionText(image);
     {
         InfoMessage question(this, "info", true);
-        question.showText("Firmware version: " + version + ".\nDo you want continue?",
-                          QColor(0, 0, 120));
+        question.showText(msg::versionQuestion(version), QColor(0, 0, 120));
         if (question.exec() != QDialog::Accepted)
             return false;
     }
@@ -96,7 +94,7 @@ bool MainWindow::UploadFirmware()
         return false;
     case firmware::StartAnswer::Refused:
         KillAllTimers();
-        showError("This firmware can't be uploaded.", QColor(180, 30, 30));
+        showError(msg::FirmwareRefused, QColor(180, 30, 30));
         return false;
     case firmware::StartAnswer::NoAnswer:
     case firmware::StartAnswer::Other:
@@ -111,8 +109,7 @@ bool MainWindow::UploadFirmware()
     missCount = 0;
     fwChunks = firmware::chunkCount(firmware::dataLength(image));
     writeDlg->UpdateBar(0, unsigned(fwChunks - 1));
-    writeDlg->SetVersion("Uploading new Firmware into UPS monitor device.<br>Firmware version: "
-                         + version);
+    writeDlg->SetVersion(msg::uploading(version));
     writeDlg->show();
     timerIds[UploadTimer] = startTimer(100);
     return true;
@@ -131,7 +128,7 @@ void MainWindow::uploadStep()
     if (cancelled) {
         stopTimer(timerIds[UploadTimer]);
         ReadReply(rxBuf.data(), false);
-        showError("Uploading was canceled by user.", QColor(150, 10, 10));
+        showError(msg::UploadCancelled, QColor(150, 10, 10));
     }
 
     frameLen = frame::ChunkLength;
@@ -146,9 +143,7 @@ void MainWindow::uploadStep()
         if (++missCount > 50) {
             StopAllTimers();
             writeDlg->close();
-            showError("There is no reply from tolm device.\n"
-                      "Please check connection and power source.",
-                      QColor(100, 10, 10));
+            showError(msg::NoReply, QColor(100, 10, 10));
         }
         return;
     }
@@ -162,26 +157,23 @@ void MainWindow::uploadStep()
     case firmware::WrongDevice:
         KillAllTimers();
         writeDlg->close();
-        showError("This firmware can't be used with this device.\nFirmware version: "
-                      + firmware::versionText(fwImage.data()),
+        showError(msg::wrongDevice(firmware::versionText(fwImage.data())),
                   QColor(150, 10, 10));
         break;
     case firmware::Blocked:
         KillAllTimers();
         writeDlg->close();
-        showError("Tolm device is blocked,\nYou can't upload new firmware.", QColor(150, 10, 10));
+        showError(msg::DeviceBlocked, QColor(150, 10, 10));
         break;
     case firmware::Complete:
         writeDlg->close();
         KillAllTimers();
-        showInfo("<font color=\"#0000aa\">New firware was uploaded.\n"
-                 "Please wait for Tolm's restart.</font>",
-                 "imse");
+        showInfo(msg::FirmwareUploaded, "imse");
         break;
     case firmware::CrcError:
         writeDlg->close();
         KillAllTimers();
-        showError("CRC error.", QColor(150, 10, 10));
+        showError(msg::CrcError, QColor(150, 10, 10));
         break;
     default:
         break;
@@ -189,7 +181,7 @@ void MainWindow::uploadStep()
     if (missCount > 50) {
         StopAllTimers();
         writeDlg->close();
-        showError("Timeout to send one packet. Uploading aborted.", QColor(100, 10, 10));
+        showError(msg::PacketTimeout, QColor(100, 10, 10));
     }
     if (fwSeq >= firmware::MaxChunks) {
         KillAllTimers();

@@ -2,6 +2,7 @@
 
 #include "deviceframe.h"
 #include "infomes2.h"
+#include "messages.h"
 #include "messageerr.h"
 #include "password.h"
 #include "texthelpers.h"
@@ -117,9 +118,7 @@ bool MainWindow::ReadReply(unsigned char *dest, bool showError)
         StopAllTimers();
         pollMode = 1;
         if (showError)
-            this->showError(QStringLiteral("There is no reply from tolm device.\n"
-                                           "Please check connection and power source."),
-                            QColor(100, 10, 10));
+            this->showError(msg::NoReply, QColor(100, 10, 10));
     }
     return false;
 }
@@ -133,8 +132,7 @@ void MainWindow::showError(const QString &text, const QColor &colour)
 void MainWindow::refusePassword()
 {
     KillAllTimers();
-    showError(QStringLiteral("You entered incorrect password.\nAccess denied."),
-              QColor(180, 30, 30));
+    showError(msg::WrongPassword, QColor(180, 30, 30));
     curPassword = "";
 }
 

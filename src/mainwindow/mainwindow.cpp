@@ -61,6 +61,10 @@ void MainWindow::init()
     MainTable->setColumnWidth(0, 200);
     for (int column = 1; column < 4; ++column)
         MainTable->setColumnWidth(column, 80);
+    // The longest address is wider than its column in most fonts.
+    MainTable->setColumnWidth(
+        3, qMax(MainTable->columnWidth(3), cellTextWidth(MainTable, "255.255.255.255")));
+    showAllColumns(MainTable);
 
     for (int slot = 0; slot < 4; ++slot)
         timerIds[slot] = -1;

@@ -10,6 +10,8 @@ DateTime::DateTime(QWidget *parent, const char *name, bool modal, Qt::WindowFlag
     setModal(modal);
     setupUi(this);
     languageChange();
+    // Its design minimum is narrower than four digits in most fonts.
+    spinBoxYe->setMinimumWidth(qMax(spinBoxYe->minimumWidth(), spinBoxYe->sizeHint().width()));
     resizeToDesign(this, QSize(244, 187));
     connect(pushButtonDT1, &QPushButton::clicked, this, &QDialog::accept);
     connect(pushButtonDT2, &QPushButton::clicked, this, &QDialog::reject);

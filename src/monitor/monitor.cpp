@@ -37,6 +37,19 @@ void showLog(unsigned char *store, QTableWidget *table, int rows, logrecord::Dat
     }
 }
 
+// The widest time a log can show, in the table's font.
+int timeColumnWidth(const QTableWidget *table)
+{
+    unsigned char record[logrecord::Length] = {88, 12, 28, 0, 23, 58, 58};
+    int width = 0;
+    for (int weekday = 0; weekday <= devicetime::LastWeekday; ++weekday) {
+        record[devicetime::Weekday] = static_cast<unsigned char>(weekday);
+        const QString time = logrecord::timeText(record, logrecord::DateOrder::DayMonthYear);
+        width = qMax(width, cellTextWidth(table, time));
+    }
+    return width;
+}
+
 } // namespace
 
 Monitor::Monitor(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
@@ -61,8 +74,12 @@ void Monitor::init()
     clearLogs();
     for (QTableWidget *table : {tableUL, tableSL, tableEL})
         table->setColumnWidth(1, 350);
-    for (QTableWidget *table : {tableUL, tableSL, tableEL})
-        table->setColumnWidth(0, 130);
+    // The design widths are minimums: the whole time shows in any font.
+    for (QTableWidget *table : {tableUL, tableSL, tableEL}) {
+        table->setColumnWidth(0, qMax(130, timeColumnWidth(table)));
+        showAllColumns(table);
+    }
+    fitPagesWithoutScrolling(toolBoxMon);
 }
 
 void Monitor::clearLogs()
@@ -105,6 +122,12 @@ void Monitor::showData()
     showLog(logBufUL, tableUL, 60, order);
     showLog(logBufSL, tableSL, 10, order);
     showLog(logBufEL, tableEL, 10, order);
+    // A message wider than its column widens it, and the window with it.
+    for (QTableWidget *table : {tableUL, tableSL, tableEL}) {
+        table->setColumnWidth(1, qMax(350, longestCellWidth(table, 1)));
+        showAllColumns(table);
+    }
+    fitPagesWithoutScrolling(toolBoxMon);
 }
 
 void Monitor::languageChange()

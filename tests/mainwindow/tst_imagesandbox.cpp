@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(box.textLabelMeEr->text(), QString("A message"));
         QCOMPARE(box.pushButtonMeEr->text(), QString("&OK"));
         QCOMPARE(box.pushButtonMeEr->shortcut(), QKeySequence("Alt+O"));
-        QCOMPARE(box.minimumWidth(), 450);
+        QVERIFY(box.minimumWidth() >= 450);
         QVERIFY(box.width() >= 450);
         QVERIFY(!box.textLabelMeEr->wordWrap());
         QCOMPARE(box.textLabelMeEr->font().pointSize(), 13);

@@ -30,8 +30,9 @@ private slots:
         for (int row = 0; row < 20; ++row)
             for (int column = 0; column < 4; ++column)
                 QVERIFY(!window.MainTable->item(row, column));
-        QCOMPARE(window.MainTable->columnWidth(0), 200);
-        QCOMPARE(window.MainTable->columnWidth(3), 80);
+        // Minimums: a column grows to its longest text in the font in use.
+        QVERIFY(window.MainTable->columnWidth(0) >= 200);
+        QVERIFY(window.MainTable->columnWidth(3) >= 80);
 
         const QList<QPushButton *> enabled = {window.pushButtonMW1, window.pushButtonMW7,
                                               window.pushButtonMW6, window.pushButtonMW5,

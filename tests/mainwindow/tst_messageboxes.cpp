@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(box.pushButtonInf2->shortcut(), QKeySequence("Alt+N"));
         QVERIFY(!box.pushButtonInf1->autoDefault());
         QVERIFY(!box.pushButtonInf2->autoDefault());
-        QCOMPARE(box.minimumWidth(), 400);
+        QVERIFY(box.minimumWidth() >= 400);
         QVERIFY(box.width() >= 400 && box.height() >= 114);
     }
 
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(box.textLabelIM->wordWrap());
         QCOMPARE(box.pushButtonIMOK->text(), QString("&OK"));
         QCOMPARE(box.pushButtonIMOK->shortcut(), QKeySequence("Alt+O"));
-        QCOMPARE(box.minimumWidth(), 400);
+        QVERIFY(box.minimumWidth() >= 400);
         QVERIFY(box.width() >= 400 && box.height() >= 116);
     }
 

@@ -27,6 +27,16 @@ private slots:
         QVERIFY(prompt.isHidden());
     }
 
+    // The prompt has no icon, not even its owner's.
+    void noWindowIcon()
+    {
+        QWidget owner;
+        owner.setWindowIcon(QIcon(":/images/UPS.png"));
+        QVERIFY(!owner.windowIcon().isNull());
+        Password prompt(&owner, "pas", true);
+        QVERIFY(prompt.windowIcon().isNull());
+    }
+
     // What the user types is cut at 15 characters and never shown.
     void fieldTakesFifteenMaskedCharacters()
     {

@@ -62,11 +62,17 @@ private slots:
             QCOMPARE(table->columnCount(), 2);
             QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Time"));
             QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Message"));
-            QCOMPARE(table->columnWidth(0), 130);
-            QCOMPARE(table->columnWidth(1), 350);
+            // Minimums: a column grows to its longest text in the font in use.
+            QVERIFY(table->columnWidth(0) >= 130);
+            QVERIFY(table->columnWidth(1) >= 350);
             QVERIFY(!table->tabKeyNavigation());
         }
-        QCOMPARE(dialog.tableEL->geometry(), QRect(20, 0, 651, 425));
+        // The failed-login table keeps its place in its page and stays inside it.
+        dialog.toolBoxMon->setCurrentIndex(2);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.tableEL->pos(), QPoint(20, 0));
+        QVERIFY(dialog.page3->rect().contains(dialog.tableEL->geometry()));
 
         QCOMPARE(dialog.textLabelS1->text(), QString("<font color=\"#00aa00\">Connect</font>"));
         QCOMPARE(dialog.textLabelS2->text(), QString("<font color=\"#ff0000\">Disconnect</font>"));
