@@ -1,6 +1,7 @@
 #include "tolmabout.h"
 
 #include "formsupport.h"
+#include "tolmversion.h"
 
 TolmAbout::TolmAbout(QWidget *parent, const char *name, Qt::WindowFlags fl)
     : QWidget(parent, fl)

@@ -215,7 +215,8 @@ private slots:
         window->StopAllTimers();
         QCOMPARE(window->pingTimer, -10);
         const int spare = window->startSpareTimer(5);
-        QVERIFY2(spare == old, "the toolkit did not recycle the id; the case cannot be shown");
+        if (spare != old)
+            QSKIP("the toolkit did not reuse the timer id, so the case cannot arise here");
         QTRY_VERIFY(window->spareFires >= 5);
         QVERIFY(net->records().isEmpty());
         QCOMPARE(window->textLabelOFF->text(),

@@ -3,6 +3,7 @@
 #include "modaldriver.h"
 #include "testregistry.h"
 #include "tolmabout.h"
+#include "tolmversion.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +17,12 @@ std::vector<Entry> &registry()
 int runAll(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // "-classes" lists the classes, one a line, for CTest to find the tests.
+    if (argc == 2 && std::strcmp(argv[1], "-classes") == 0) {
+        for (const Entry &entry : registry())
+            std::printf("%s\n", entry.name);
+        return 0;
+    }
     const char *only = nullptr;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {

@@ -7,7 +7,8 @@
 
 // Several QtTest classes make one test program per subsystem. Each class
 // registers itself; the program runs them all, or only the one named with
-// "-class Name" so that CTest can run the classes side by side.
+// "-class Name" (followed by QtTest's own arguments, such as the functions to
+// run), and lists them with "-classes" so that CTest can find every test.
 namespace tolmtest {
 
 struct Entry {
