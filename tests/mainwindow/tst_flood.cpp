@@ -18,6 +18,11 @@ using namespace cmdtest;
 namespace {
 
 constexpr int kFlood = 10000;
+// Few enough datagrams of each kind that, with the reply behind them, they
+// all fit the socket's default receive buffer (about 208 KiB, each datagram
+// counting its kernel overhead too): however late the configurator reads, the
+// kernel never drops the reply itself.
+constexpr int kQueueable = 16;
 constexpr int kUploadSlot = 5;
 const QString kChecking = "<font color=\"#009deb\"><b>Checking...</b></font>";
 const QString kOnLine = "<font color=\"#00aa00\"><b>ON Line</b></font>";
@@ -158,19 +163,19 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
-    // The device itself sends a flood, then its reply once the configurator
-    // had time to read what the socket could hold: a foreign or oversized
+    // The device itself sends a flood, then its reply 50 ms later, mostly
+    // after the configurator has dropped the flood: a foreign or oversized
     // datagram is never taken and never ends a wait, so the reply is.
     void floodAheadOfTheReply_data()
     {
         QTest::addColumn<SimRule>("rule");
         const auto read = [] { return SimRule::on(SimRequest::ReadConfig).pauseBeforeReply(50); };
-        QTest::newRow("foreign replies") << read().foreignFirst(intruder(), kFlood);
+        QTest::newRow("foreign replies") << read().foreignFirst(intruder(), kQueueable);
         QTest::newRow("foreign refusals")
-            << read().foreignFirst(simReply(simBytes({1, 0, 1, 4})), kFlood);
-        QTest::newRow("oversized") << read().oversizedFirst(3000, kFlood);
+            << read().foreignFirst(simReply(simBytes({1, 0, 1, 4})), kQueueable);
+        QTest::newRow("oversized") << read().oversizedFirst(3000, kQueueable);
         QTest::newRow("both")
-            << read().oversizedFirst(3000, kFlood).foreignFirst(intruder(), kFlood);
+            << read().oversizedFirst(3000, kQueueable).foreignFirst(intruder(), kQueueable);
     }
 
     void floodAheadOfTheReply()
