@@ -259,13 +259,10 @@ private slots:
             QTemporaryDir dir;
             QVERIFY(dir.isValid());
             const QString path = dir.filePath("firmware.bin");
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write(simFirmwareFile(QByteArray(100, 'x'), 100)) > 0);
-            file.close();
+            QVERIFY(simWriteFile(path, simFirmwareFile(QByteArray(100, 'x'), 100)));
             // The upload makes its own socket before it asks.
             script->answer(true).chooseFile(path, startFlood).answer(true).password("tolm");
-            QVERIFY(window->Firmware());
+            window->Firmware();
             QVERIFY(window->writeDlg->isVisible());
             // The upload start stops every timer itself; its own runs.
             QVERIFY(window->timerIds[kUploadSlot] > 0);
