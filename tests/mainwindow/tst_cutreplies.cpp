@@ -22,9 +22,10 @@ const QString kPassword = "secret";
 const QString kUploaded = "imse: <font color=\"#0000aa\">New firware was uploaded.\n"
                           "Please wait for Tolm's restart.</font>";
 constexpr int kUploadSlot = 5;
-// Timers and the device's thread may run a little apart: what a lower bound
-// on the time between two requests allows.
-constexpr int kJitterMs = 50;
+// The device records when the kernel received each request, so the time
+// between two requests is the time between the sends, give or take the
+// rounding of the waits and of the stamps.
+constexpr int kJitterMs = 20;
 
 QByteArray logRecord(int index)
 {

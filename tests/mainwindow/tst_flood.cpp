@@ -283,7 +283,8 @@ private slots:
     {
         QTest::addColumn<SimRule>("rule");
         QTest::newRow("duplicated") << SimRule::on(SimRequest::ReadConfig).duplicate();
-        QTest::newRow("late") << SimRule::on(SimRequest::ReadConfig).delay(900);
+        // Long after the read's 700 ms of waits, even on a slow machine.
+        QTest::newRow("late") << SimRule::on(SimRequest::ReadConfig).delay(2000);
     }
 
     void earlierReplyIsNoAnswerToTheClockRead()
@@ -291,7 +292,7 @@ private slots:
         QFETCH(SimRule, rule);
         device()->addRule(rule);
         readConfiguration();
-        QTRY_VERIFY(window->udpSock->hasPendingDatagrams());
+        QTRY_VERIFY_WITH_TIMEOUT(window->udpSock->hasPendingDatagrams(), 30000);
         QVERIFY(succeeds(Command::ReadClock));
     }
 

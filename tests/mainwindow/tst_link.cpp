@@ -59,7 +59,8 @@ private slots:
     {
         window->startOnlineCheck(60000);
         window->timerIds[4] = window->startSpareTimer(60000);
-        device()->addRule(SimRule::on(SimRequest::PresenceProbe).delay(350));
+        // Halfway through the second wait, which runs from 200 to 700 ms.
+        device()->addRule(SimRule::on(SimRequest::PresenceProbe).delay(450));
         window->peerAddr = device()->address();
         window->CheckDevice();
 
