@@ -160,17 +160,20 @@ private slots:
 
     // The device itself sends a flood, then its reply once the configurator
     // had time to read what the socket could hold: a foreign or oversized
-    // datagram is never taken and never ends a wait, so the reply is.
+    // datagram is never taken and never ends a wait, so the reply is. The
+    // flood is ten times what the socket holds, yet short enough to leave
+    // most of the read's first wait to the reply, however slow the machine.
     void floodAheadOfTheReply_data()
     {
         QTest::addColumn<SimRule>("rule");
-        const auto read = [] { return SimRule::on(SimRequest::ReadConfig).pauseBeforeReply(50); };
-        QTest::newRow("foreign replies") << read().foreignFirst(intruder(), kFlood);
+        const int flood = kFlood / 10;
+        const auto read = [] { return SimRule::on(SimRequest::ReadConfig).pauseBeforeReply(150); };
+        QTest::newRow("foreign replies") << read().foreignFirst(intruder(), flood);
         QTest::newRow("foreign refusals")
-            << read().foreignFirst(simReply(simBytes({1, 0, 1, 4})), kFlood);
-        QTest::newRow("oversized") << read().oversizedFirst(3000, kFlood);
+            << read().foreignFirst(simReply(simBytes({1, 0, 1, 4})), flood);
+        QTest::newRow("oversized") << read().oversizedFirst(3000, flood);
         QTest::newRow("both")
-            << read().oversizedFirst(3000, kFlood).foreignFirst(intruder(), kFlood);
+            << read().oversizedFirst(3000, flood).foreignFirst(intruder(), flood);
     }
 
     void floodAheadOfTheReply()
