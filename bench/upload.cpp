@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -28,15 +27,7 @@ constexpr double kAllowedMs = kChunks * 100.0;
 QByteArray firmwareFile()
 {
     const quint32 length = kChunks * firmware::ChunkSize;
-    QByteArray file = simBytes({0x76, 5, 1, 2, 10, 0xA7, 0, 0, int(length >> 24),
-                                int(length >> 16), int(length >> 8), int(length)});
-    for (quint32 i = 0; i < length; ++i)
-        file.append(char(i % 251 + 1));
-    const quint16 sum =
-        firmware::checksum(reinterpret_cast<const unsigned char *>(file.constData()), int(file.size()));
-    file[6] = char(sum >> 8);
-    file[7] = char(sum);
-    return file;
+    return simFirmwareFile(simFirmwarePattern(int(length)), length);
 }
 
 } // namespace
@@ -45,11 +36,8 @@ int runUpload(int rounds)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("firmware.bin");
-    QFile file(path);
-    const QByteArray bytes = firmwareFile();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!simWriteFile(path, firmwareFile()))
         return 1;
-    file.close();
 
     SimNetwork net(1);
     SimDevice *device = net.device(0);

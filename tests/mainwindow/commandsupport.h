@@ -94,11 +94,15 @@ protected:
 
 // Every datagram the devices received before a marker that the window's
 // socket sends now: whatever the command sent has arrived by then. A marker
-// sent as a broadcast comes through the same socket as the broadcasts.
+// sent as a broadcast comes through the same socket as the broadcasts. Each
+// marker is new, so that an earlier one cannot end the wait.
 inline QList<SimRecord> settledRecords(const SimNetwork &net, MainWindowProbe &window,
                                        const QHostAddress &to)
 {
-    const QByteArray marker = simBytes({0xEE, 0xEE});
+    static int sent = 0;
+    ++sent;
+    const QByteArray marker =
+        simBytes({0xEE, 0xEE, sent >> 24, sent >> 16, sent >> 8, sent});
     window.udpSock->writeDatagram(marker, to, SimNetwork::kPort);
     QList<SimRecord> records;
     const auto markerArrived = [&] {
@@ -111,9 +115,15 @@ inline QList<SimRecord> settledRecords(const SimNetwork &net, MainWindowProbe &w
         }
         return false;
     };
-    if (!QTest::qWaitFor(markerArrived, 5000))
-        qWarning("the marker datagram never arrived");
-    return records;
+    // Generous: the marker only has to pass the loopback.
+    if (!QTest::qWaitFor(markerArrived, 30000))
+        QTest::qFail("the marker datagram never reached the devices", __FILE__, __LINE__);
+    // Earlier markers are no traffic of the window's.
+    QList<SimRecord> traffic;
+    for (const SimRecord &record : records)
+        if (!record.data.startsWith(simBytes({0xEE, 0xEE})) || record.data.size() != 6)
+            traffic << record;
+    return traffic;
 }
 
 inline QString errorText(const MainWindowProbe &window)

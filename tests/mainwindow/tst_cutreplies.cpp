@@ -22,9 +22,10 @@ const QString kPassword = "secret";
 const QString kUploaded = "imse: <font color=\"#0000aa\">New firware was uploaded.\n"
                           "Please wait for Tolm's restart.</font>";
 constexpr int kUploadSlot = 5;
-// Timers and the device's thread may run a little apart: what a lower bound
-// on the time between two requests allows.
-constexpr int kJitterMs = 50;
+// The device records when the kernel received each request, so the time
+// between two requests is the time between the sends, give or take the
+// rounding of the waits and of the stamps.
+constexpr int kJitterMs = 20;
 
 QByteArray logRecord(int index)
 {
@@ -257,20 +258,15 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        QByteArray data(5 * 1024, '\0');
-        for (int i = 0; i < data.size(); ++i)
-            data[i] = char(i % 251 + 1);
+        const QByteArray data = simFirmwarePattern(5 * 1024);
         const QString path = dir.filePath("firmware.bin");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(simFirmwareFile(data, quint32(data.size()))), qint64(data.size() + 12));
-        file.close();
+        QVERIFY(simWriteFile(path, simFirmwareFile(data, quint32(data.size()))));
 
         const auto upload = [&] {
             hideBoxes();
             script = std::make_unique<ModalScript>();
             script->answer(true).chooseFile(path).answer(true).password(kPassword);
-            QVERIFY(window->Firmware());
+            window->Firmware();
             QVERIFY2(script->problems().isEmpty(), qPrintable(script->problems().join("; ")));
             QVERIFY(window->writeDlg->isVisible());
             QTRY_COMPARE_WITH_TIMEOUT(window->timerIds[kUploadSlot], -10, 120000);

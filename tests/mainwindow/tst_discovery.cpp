@@ -259,9 +259,10 @@ private slots:
         for (QPushButton *button : deviceButtons(window))
             QVERIFY(!button->isEnabled());
 
-        QVERIFY(net.waitForRecords(1, 3000));
+        // Generous waits: the probes come 1 and then 2 seconds apart.
+        QVERIFY(net.waitForRecords(1, 30000));
         QTRY_COMPARE(window.textLabelOFF->text(), kOnLine);
-        QVERIFY(net.waitForRecords(2, 4000));
+        QVERIFY(net.waitForRecords(2, 30000));
         QList<SimRecord> records = net.records();
         QCOMPARE(records[0].data, simFrame(simBytes({0x49}), 959));
         QVERIFY(!records[0].broadcast);
@@ -269,7 +270,7 @@ private slots:
 
         // The first unanswered probe ends the check.
         net.device(0)->addRule(SimRule::on(SimRequest::Discovery).silent().always());
-        QVERIFY(net.waitForRecords(3, 4000));
+        QVERIFY(net.waitForRecords(3, 30000));
         QTRY_COMPARE(window.textLabelOFF->text(), kOffLine);
         QCOMPARE(window.pingTimer, -10);
     }

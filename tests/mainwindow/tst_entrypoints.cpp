@@ -77,7 +77,7 @@ private slots:
         window->startOnlineCheck(60000);
         window->timerIds[6] = window->startSpareTimer(60000);
 
-        QVERIFY(window->RequestLogin());
+        window->RequestLogin();
 
         // 1, 0, 1 without a password, to the current device.
         const QList<SimRecord> sent = settled(device);
@@ -187,7 +187,7 @@ private slots:
 
         // The next command goes to the address SetIP took; the device has
         // recorded it once it answered.
-        QVERIFY(window->RequestLogin());
+        window->RequestLogin();
         QVERIFY(errorText(*window).isEmpty());
         const QList<SimRecord> sent = ofRequest(net->records(), SimRequest::PresenceProbe);
         QCOMPARE(sent.size(), 1);

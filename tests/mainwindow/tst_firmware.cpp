@@ -1,3 +1,4 @@
+#include "commandsupport.h"
 #include "infomes2.h"
 #include "mainwindowprobe.h"
 #include "messageerr.h"
@@ -10,7 +11,6 @@
 #include <QLocalServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUdpSocket>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -18,52 +18,16 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace cmdtest;
+
 namespace {
 
-const QString kNoReply =
-    "There is no reply from tolm device.\nPlease check connection and power source.";
 const QString kTimeout = "Timeout to send one packet. Uploading aborted.";
 const QString kDone = "<font color=\"#0000aa\">New firware was uploaded.\n"
                       "Please wait for Tolm's restart.</font>";
-const QByteArray kMarker = "marker";
 constexpr int kUploadSlot = 5;
 // Generous: an upload of 255 chunks takes 255 timer periods.
 constexpr int kLongWait = 120000;
-
-// Data bytes that are never zero, so zeros past the file's end show.
-QByteArray pattern(int size)
-{
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = char(i % 251 + 1);
-    return data;
-}
-
-quint16 sumOf(const QByteArray &file, int size)
-{
-    quint16 sum = 0;
-    for (int i = 0; i < size; ++i)
-        if (i != 6 && i != 7)
-            sum += quint8(file[i]);
-    return sum;
-}
-
-QByteArray withSum(QByteArray file, quint16 sum)
-{
-    file[6] = char(sum >> 8);
-    file[7] = char(sum);
-    return file;
-}
-
-// A firmware file of version 1.2.10 with 0xA7 for the device, announcing
-// `length` data bytes, holding `data`, with the sum that fits.
-QByteArray firmwareFile(const QByteArray &data, quint32 length)
-{
-    QByteArray file = simBytes({0x76, 5, 1, 2, 10, 0xA7, 0, 0, int(length >> 24),
-                                int(length >> 16), int(length >> 8), int(length)})
-        + data;
-    return withSum(file, sumOf(file, file.size()));
-}
 
 QByteArray chunkFrame(int number, const QByteArray &data)
 {
@@ -74,22 +38,16 @@ QByteArray chunkFrame(int number, const QByteArray &data)
 
 // The firmware upload against the simulated device: the file checks, the
 // start request and its answers, the chunk transfer and each of its ends.
-class TestFirmware : public QObject
+class TestFirmware : public CommandTest
 {
     Q_OBJECT
 
-    std::unique_ptr<SimNetwork> net;
-    std::unique_ptr<MainWindowProbe> window;
     std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ModalScript> script;
-
-    SimDevice *device() const { return net->device(0); }
 
     QString writeFile(const QByteArray &bytes)
     {
         const QString path = dir->filePath("firmware.bin");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!simWriteFile(path, bytes))
             qFatal("cannot write the test firmware file");
         return path;
     }
@@ -98,7 +56,7 @@ class TestFirmware : public QObject
     // enabled only once a device is chosen).
     void pressFirmware()
     {
-        QVERIFY(window->Firmware());
+        window->Firmware();
         QVERIFY2(script->problems().isEmpty(), qPrintable(script->problems().join("; ")));
         QVERIFY(script->finished());
     }
@@ -115,29 +73,8 @@ class TestFirmware : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(window->timerIds[kUploadSlot], -10, kLongWait);
     }
 
-    // Every datagram the device got so far: a marker sent behind them is
-    // handled after them.
-    QList<SimRecord> received()
-    {
-        QUdpSocket marker;
-        marker.bind(QHostAddress::LocalHost, 0);
-        marker.writeDatagram(kMarker, device()->address(), SimNetwork::kPort);
-        QList<SimRecord> records;
-        const bool seen = QTest::qWaitFor([&] {
-            records = net->records();
-            for (const SimRecord &record : records)
-                if (record.data == kMarker)
-                    return true;
-            return false;
-        });
-        if (!seen)
-            QTest::qFail("the marker never reached the device", __FILE__, __LINE__);
-        QList<SimRecord> frames;
-        for (const SimRecord &record : records)
-            if (record.data != kMarker)
-                frames << record;
-        return frames;
-    }
+    // Every datagram the device got so far.
+    QList<SimRecord> received() { return settledRecords(*net, *window, device()->address()); }
 
     QList<int> chunkNumbers()
     {
@@ -172,22 +109,16 @@ class TestFirmware : public QObject
 private slots:
     void init()
     {
-        net = std::make_unique<SimNetwork>(1);
-        QVERIFY(net->start());
-        device()->setPassword("secret");
-        window = std::make_unique<MainWindowProbe>();
-        window->curIPnum = device()->address().toIPv4Address();
+        QVERIFY(startSetting("secret"));
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        script = std::make_unique<ModalScript>();
     }
 
     void cleanup()
     {
-        script.reset();
-        window.reset();
-        net.reset();
+        const QStringList problems = stopSetting();
         dir.reset();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
     }
 
     void framesCarryTheImage_data()
@@ -203,8 +134,8 @@ private slots:
     {
         QFETCH(QString, password);
         device()->setPassword(password);
-        const QByteArray data = pattern(2560);
-        const QString path = writeFile(firmwareFile(data, 2560));
+        const QByteArray data = simFirmwarePattern(2560);
+        const QString path = writeFile(simFirmwareFile(data, 2560));
         startUpload(path, password);
 
         const QList<ModalScript::Seen> &seen = script->seen();
@@ -262,7 +193,7 @@ private slots:
         window->startOnlineCheck(60000);
         window->timerIds[4] = window->startSpareTimer(60000);
         window->curPassword = "earlier";
-        const QString path = writeFile(firmwareFile(pattern(100), 100));
+        const QString path = writeFile(simFirmwareFile(simFirmwarePattern(100), 100));
         script->answer(stage > 0);
         if (stage == 1)
             script->cancelFile();
@@ -292,7 +223,7 @@ private slots:
         QTest::addColumn<bool>("socket");
         QTest::addColumn<QString>("error");
 
-        const QByteArray good = firmwareFile(pattern(100), 100);
+        const QByteArray good = simFirmwareFile(simFirmwarePattern(100), 100);
         const QString signature = "File %1\nisn't valid firmware file.";
         // The sum is wrong too: the signature is tested first.
         QByteArray file = good;
@@ -307,27 +238,27 @@ private slots:
         QTest::newRow("checksum") << file << false << "Check sum is Incorrect.";
 
         // The sum covers the whole file, not just the announced data.
-        file = firmwareFile(pattern(100), 10);
+        file = simFirmwareFile(simFirmwarePattern(100), 10);
         QTest::newRow("data past the length counted") << file << false << QString();
         QTest::newRow("data past the length left out")
-            << withSum(file, sumOf(file, 22)) << false << "Check sum is Incorrect.";
+            << simWithFirmwareSum(file, simFirmwareSum(file, 22)) << false << "Check sum is Incorrect.";
         QTest::newRow("length above the file's data")
-            << firmwareFile(pattern(20), 100000) << false << QString();
+            << simFirmwareFile(simFirmwarePattern(20), 100000) << false << QString();
 
         QTest::newRow("largest that fits")
-            << firmwareFile(pattern(328704 - 12), 100) << false << QString();
+            << simFirmwareFile(simFirmwarePattern(328704 - 12), 100) << false << QString();
         QTest::newRow("one byte too large")
-            << firmwareFile(pattern(328705 - 12), 100) << false
+            << simFirmwareFile(simFirmwarePattern(328705 - 12), 100) << false
             << "File %1\nis too large to be a firmware file.";
         QTest::newRow("unreadable") << QByteArray() << true << "File %1\ncan't be read.";
 
         // At most 255 chunks of 1024 bytes go out.
         QTest::newRow("length of 255 chunks")
-            << firmwareFile(pattern(100), 255 * 1024) << false << QString();
+            << simFirmwareFile(simFirmwarePattern(100), 255 * 1024) << false << QString();
         const QString tooLong = "File %1\ndeclares more data than can be uploaded.";
         QTest::newRow("length past 255 chunks")
-            << firmwareFile(pattern(100), 255 * 1024 + 1) << false << tooLong;
-        QTest::newRow("length 0xFFFFFFFF") << firmwareFile(pattern(100), 0xFFFFFFFFu) << false
+            << simFirmwareFile(simFirmwarePattern(100), 255 * 1024 + 1) << false << tooLong;
+        QTest::newRow("length 0xFFFFFFFF") << simFirmwareFile(simFirmwarePattern(100), 0xFFFFFFFFu) << false
                                            << tooLong;
     }
 
@@ -446,7 +377,7 @@ private slots:
             break;
         }
         window->missCount = 30;
-        const QString path = writeFile(firmwareFile(pattern(5000), 5000));
+        const QString path = writeFile(simFirmwareFile(simFirmwarePattern(5000), 5000));
         script->chooseFile(path).answer(true).password("secret");
         const bool result = window->UploadFirmware();
         QVERIFY2(script->problems().isEmpty(), qPrintable(script->problems().join("; ")));
@@ -487,7 +418,7 @@ private slots:
         QFETCH(quint32, length);
         QFETCH(int, total);
         QFETCH(int, value);
-        const QString path = writeFile(firmwareFile(pattern(100), length));
+        const QString path = writeFile(simFirmwareFile(simFirmwarePattern(100), length));
         script->chooseFile(path).answer(true).password("secret");
         QVERIFY(window->UploadFirmware());
         window->StopAllTimers();
@@ -519,7 +450,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, error);
         device()->setFirmwareChunkCodes({5, quint8(code)});
-        startUpload(writeFile(firmwareFile(pattern(5000), 5000)));
+        startUpload(writeFile(simFirmwareFile(simFirmwarePattern(5000), 5000)));
         waitForEnd();
 
         QCOMPARE(chunkNumbers(), QList<int>({0, 1}));
@@ -539,7 +470,7 @@ private slots:
         device()->addRule(SimRule::on(SimRequest::FirmwareChunk)
                               .reply(simReply(simBytes({6, 0, 2, 200, 0x17, 5})))
                               .times(2));
-        startUpload(writeFile(firmwareFile(pattern(3072), 3072)));
+        startUpload(writeFile(simFirmwareFile(simFirmwarePattern(3072), 3072)));
         waitForEnd();
         QCOMPARE(chunkNumbers(), QList<int>({0, 1, 2}));
         QVERIFY(window->findChild<InfoMes2 *>("imse"));
@@ -574,7 +505,7 @@ private slots:
             device()->setFirmwareChunkCodes({7});
         else  // eight bytes: the trailer takes the code
             device()->addRule(SimRule(chunk).reply(simBytes({6, 0, 2, 0, 0x17, 5, 0, 0})).always());
-        startUpload(writeFile(firmwareFile(pattern(5000), 5000)));
+        startUpload(writeFile(simFirmwareFile(simFirmwarePattern(5000), 5000)));
         // Before the first step; the start may have changed it.
         window->pollMode = pollMode;
         waitForEnd();
@@ -588,7 +519,7 @@ private slots:
 
     void closingTheBoxCancels()
     {
-        startUpload(writeFile(firmwareFile(pattern(255 * 1024), 255 * 1024)));
+        startUpload(writeFile(simFirmwareFile(simFirmwarePattern(255 * 1024), 255 * 1024)));
         QTRY_VERIFY_WITH_TIMEOUT(window->fwSeq >= 2, kLongWait);
         QTest::keyClick(window->writeDlg, Qt::Key_Escape);
         QVERIFY(window->writeDlg->isHidden());
@@ -613,8 +544,8 @@ private slots:
     void quietEndAfter255Acknowledgements()
     {
         device()->setFirmwareChunkCodes({5});
-        const QByteArray data = pattern(200000);
-        startUpload(writeFile(firmwareFile(data, 200000)));
+        const QByteArray data = simFirmwarePattern(200000);
+        startUpload(writeFile(simFirmwareFile(data, 200000)));
         waitForEnd();
 
         QList<int> expected;

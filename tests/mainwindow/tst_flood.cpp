@@ -264,13 +264,10 @@ private slots:
             QTemporaryDir dir;
             QVERIFY(dir.isValid());
             const QString path = dir.filePath("firmware.bin");
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write(simFirmwareFile(QByteArray(100, 'x'), 100)) > 0);
-            file.close();
+            QVERIFY(simWriteFile(path, simFirmwareFile(QByteArray(100, 'x'), 100)));
             // The upload makes its own socket before it asks.
             script->answer(true).chooseFile(path, startFlood).answer(true).password("tolm");
-            QVERIFY(window->Firmware());
+            window->Firmware();
             QVERIFY(window->writeDlg->isVisible());
             // The upload start stops every timer itself; its own runs.
             QVERIFY(window->timerIds[kUploadSlot] > 0);
@@ -291,7 +288,8 @@ private slots:
     {
         QTest::addColumn<SimRule>("rule");
         QTest::newRow("duplicated") << SimRule::on(SimRequest::ReadConfig).duplicate();
-        QTest::newRow("late") << SimRule::on(SimRequest::ReadConfig).delay(900);
+        // Long after the read's 700 ms of waits, even on a slow machine.
+        QTest::newRow("late") << SimRule::on(SimRequest::ReadConfig).delay(2000);
     }
 
     void earlierReplyIsNoAnswerToTheClockRead()
@@ -299,7 +297,7 @@ private slots:
         QFETCH(SimRule, rule);
         device()->addRule(rule);
         readConfiguration();
-        QTRY_VERIFY(window->udpSock->hasPendingDatagrams());
+        QTRY_VERIFY_WITH_TIMEOUT(window->udpSock->hasPendingDatagrams(), 30000);
         QVERIFY(succeeds(Command::ReadClock));
     }
 

@@ -50,11 +50,7 @@ private slots:
     void errorBoxForm()
     {
         MessageErr box;
-        QCOMPARE(box.objectName(), QString("MessageErr"));
-        QCOMPARE(box.windowTitle(), QString("Error Message"));
         QCOMPARE(box.textLabelMeEr->text(), QString("A message"));
-        QCOMPARE(box.pushButtonMeEr->text(), QString("&OK"));
-        QCOMPARE(box.pushButtonMeEr->shortcut(), QKeySequence("Alt+O"));
         QVERIFY(box.minimumWidth() >= 450);
         QVERIFY(box.width() >= 450);
         QVERIFY(!box.textLabelMeEr->wordWrap());

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <QUdpSocket>
 
-namespace {
+using namespace cmdtest;
 
-const QString kNoReply = "There is no reply from tolm device.\nPlease check connection and power source.";
+namespace {
 
 using Buffer = std::array<unsigned char, 2048>;
 
@@ -38,7 +38,7 @@ class TestLink : public QObject
         window->sendDatagram(probe.data(), 959);
         // The device answers in turn, so its answer is queued once a marker
         // sent after the probe has reached it.
-        QVERIFY(!cmdtest::settledRecords(*net, *window, device()->address()).isEmpty());
+        QVERIFY(!settledRecords(*net, *window, device()->address()).isEmpty());
     }
 
 private slots:
@@ -59,7 +59,8 @@ private slots:
     {
         window->startOnlineCheck(60000);
         window->timerIds[4] = window->startSpareTimer(60000);
-        device()->addRule(SimRule::on(SimRequest::PresenceProbe).delay(350));
+        // Halfway through the second wait, which runs from 200 to 700 ms.
+        device()->addRule(SimRule::on(SimRequest::PresenceProbe).delay(450));
         window->peerAddr = device()->address();
         window->CheckDevice();
 

@@ -1,6 +1,8 @@
 #include "mainwindowprobe.h"
 #include "messageerr.h"
 #include "monitor.h"
+#include "simbytes.h"
+#include "simnetwork.h"
 #include "testregistry.h"
 
 #include <QPointer>
@@ -49,15 +51,25 @@ private slots:
         QCOMPARE(window.lineEditMW1->displayText(), QString("   .   .   .   "));
         QCOMPARE(window.textLabelOFF->text(),
                  QString("<font color=\"#dc0000\"><b>OFF Line</b></font>"));
-        QCOMPARE(window.pingTimer, -10);
-        QCOMPARE(window.pollMode, quint8(1));
-        QCOMPARE(window.missCount, qint16(0));
-        QCOMPARE(window.frameLen, 959);
-        QCOMPARE(window.peerAddr, QHostAddress(quint32(0)));
-        QCOMPARE(window.timerIds[0], -1);
-        QCOMPARE(window.timerIds[4], 0);
-        QVERIFY(window.fwImage.empty());
+        // Nothing ticks before the user acts; a first failed read gives no
+        // message (tested with the link).
+        QVERIFY(!window.anyTimerRunning());
         QCOMPARE(window.udpSock->state(), QAbstractSocket::BoundState);
+    }
+
+    // A frame sent with the length in force before any command set one is
+    // a standard frame.
+    void firstFrameIsAStandardOne()
+    {
+        SimNetwork net(1);
+        QVERIFY(net.start());
+        MainWindowProbe window;
+        window.peerAddr = net.device(0)->address();
+        std::array<unsigned char, 2048> frame{};
+        frame[0] = frame[1] = 0xEE;
+        window.SendFrame(frame.data(), SimNetwork::kPort);
+        QVERIFY(net.waitForRecords(1, 30000));
+        QCOMPARE(net.records()[0].data, simFrame(simBytes({0xEE, 0xEE}), 959));
     }
 
     void buttonTexts_data()

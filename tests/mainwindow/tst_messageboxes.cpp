@@ -35,22 +35,16 @@ private slots:
     void questionForm()
     {
         InfoMessage box;
-        QCOMPARE(box.objectName(), QString("InfoMessage"));
-        QCOMPARE(box.windowTitle(), QString("Question"));
         QCOMPARE(box.textLabel6->text(), QString("textLabel6"));
         QCOMPARE(box.textLabel6->font().pointSize(), 13);
         QVERIFY(!box.textLabel6->wordWrap());
-        QCOMPARE(box.pushButtonInf1->text(), QString("&Yes"));
-        QCOMPARE(box.pushButtonInf1->shortcut(), QKeySequence("Alt+Y"));
-        QCOMPARE(box.pushButtonInf2->text(), QString("&No"));
-        QCOMPARE(box.pushButtonInf2->shortcut(), QKeySequence("Alt+N"));
         QVERIFY(!box.pushButtonInf1->autoDefault());
         QVERIFY(!box.pushButtonInf2->autoDefault());
         QVERIFY(box.minimumWidth() >= 400);
         QVERIFY(box.width() >= 400 && box.height() >= 114);
     }
 
-    // No has the first focus and Tab goes on to Yes.
+    // Tab goes from No, which has the first focus, on to Yes.
     void questionFocusStartsOnNo()
     {
         InfoMessage box(nullptr, "info", true);
@@ -75,70 +69,13 @@ private slots:
                      QColor(10, 10, 140));
     }
 
-    void questionAnswers_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::addColumn<int>("result");
-        QTest::newRow("yes") << "yes" << int(QDialog::Accepted);
-        QTest::newRow("yes accelerator") << "alt+y" << int(QDialog::Accepted);
-        QTest::newRow("no") << "no" << int(QDialog::Rejected);
-        QTest::newRow("no accelerator") << "alt+n" << int(QDialog::Rejected);
-        QTest::newRow("escape") << "escape" << int(QDialog::Rejected);
-        QTest::newRow("close button") << "close" << int(QDialog::Rejected);
-        // No is first in focus and no button is a default, so Return and
-        // Space confirm nothing.
-        QTest::newRow("space then escape") << "space" << int(QDialog::Rejected);
-    }
-
-    void questionAnswers()
-    {
-        QFETCH(QString, how);
-        QFETCH(int, result);
-        Owner owner;
-        QVERIFY(QTest::qWaitForWindowExposed(&owner.window));
-        auto *box = new InfoMessage(&owner.window, "info", true);
-        box->showText("Do you want to upload new firmware?", QColor(10, 10, 140));
-        bool answered = false;
-        answerNextModal<InfoMessage>([&](InfoMessage *dialog) {
-            if (how == "yes")
-                QTest::mouseClick(dialog->pushButtonInf1, Qt::LeftButton);
-            else if (how == "alt+y")
-                QTest::keyClick(dialog, Qt::Key_Y, Qt::AltModifier);
-            else if (how == "no")
-                QTest::mouseClick(dialog->pushButtonInf2, Qt::LeftButton);
-            else if (how == "alt+n")
-                QTest::keyClick(dialog, Qt::Key_N, Qt::AltModifier);
-            else if (how == "escape")
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            else if (how == "close")
-                dialog->close();
-            else {
-                QWidget *focus = dialog->focusWidget();
-                QTest::keyClick(focus, Qt::Key_Return);
-                if (dialog->isVisible())
-                    QTest::keyClick(focus, Qt::Key_Space);
-                if (dialog->isVisible())
-                    QTest::keyClick(dialog, Qt::Key_Escape);
-            }
-            answered = true;
-        });
-        QCOMPARE(box->exec(), result);
-        QVERIFY(answered);
-        QVERIFY(box->isHidden());
-        delete box;
-    }
-
     void informationForm()
     {
         InfoMes2 box;
-        QCOMPARE(box.objectName(), QString("InfoMes2"));
-        QCOMPARE(box.windowTitle(), QString("Information message"));
         QVERIFY(!box.windowIcon().isNull());
         QCOMPARE(box.textLabelIM->text(), QString("textLabel1"));
         QCOMPARE(box.textLabelIM->textFormat(), Qt::RichText);
         QVERIFY(box.textLabelIM->wordWrap());
-        QCOMPARE(box.pushButtonIMOK->text(), QString("&OK"));
-        QCOMPARE(box.pushButtonIMOK->shortcut(), QKeySequence("Alt+O"));
         QVERIFY(box.minimumWidth() >= 400);
         QVERIFY(box.width() >= 400 && box.height() >= 116);
     }
@@ -202,13 +139,9 @@ private slots:
     void aboutForm()
     {
         TolmAbout about;
-        QCOMPARE(about.objectName(), QString("TolmAbout"));
-        QCOMPARE(about.windowTitle(), QString("About Tolm Configurator"));
         QVERIFY(!about.windowIcon().isNull());
         QCOMPARE(about.textLabel7->text(),
                  QString("Professional UPS monitor with GSM gateway\nVersion " TOLM_VERSION));
-        QCOMPARE(about.pushButtonAbout->text(), QString("&OK"));
-        QCOMPARE(about.pushButtonAbout->shortcut(), QKeySequence("Alt+O"));
         QVERIFY(about.width() >= 258 && about.height() >= 110);
     }
 

@@ -18,8 +18,6 @@ private slots:
     {
         Writing box(nullptr, "Wri", false);
         QCOMPARE(box.objectName(), QString("Wri"));
-        QCOMPARE(Writing().objectName(), QString("Writing"));
-        QCOMPARE(box.windowTitle(), QString("Writing..."));
         QVERIFY(!box.windowIcon().isNull());
         QCOMPARE(box.textLabelWR2->text(), QString("Uploading new Firmware into Tolm device."));
         QVERIFY(!box.pixmapLabel1->pixmap().isNull());

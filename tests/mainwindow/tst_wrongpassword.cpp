@@ -9,11 +9,27 @@
 using namespace cmdtest;
 
 // The device's wrong-password reply to the clock and monitor commands.
-class TestWrongPassword : public QObject
+class TestWrongPassword : public CommandTest
 {
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        QVERIFY(startSetting("tolm", [](SimDevice *device) {
+            device->addLog(0, simLogRecord(QDateTime(QDate(2024, 5, 1), QTime(10, 0)), "entry"));
+            // The device refuses the clock it is given.
+            device->addRule(
+                SimRule::on(SimRequest::SetClock).reply(simReply(simBytes({1, 0, 7, 4}))));
+        }));
+    }
+
+    void cleanup()
+    {
+        const QStringList problems = stopSetting();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+    }
+
     void wrongPasswordEndsTheCommand_data()
     {
         QTest::addColumn<QString>("command");
@@ -32,38 +48,26 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, sent);
         QFETCH(bool, onlineCheckRuns);
-        SimNetwork net(1);
-        SimDevice *device = net.device(0);
-        device->setPassword("tolm");
-        device->addLog(0, simLogRecord(QDateTime(QDate(2024, 5, 1), QTime(10, 0)), "entry"));
-        // The device refuses the clock it is given.
-        device->addRule(
-            SimRule::on(SimRequest::SetClock).reply(simReply(simBytes({1, 0, 7, 4}))));
-        QVERIFY(net.start());
-        MainWindowProbe window;
-        makeCurrent(window, device);
-        window.startOnlineCheck(60000);
-        window.timerIds[5] = window.startSpareTimer(60000);
-        ModalScript script;
-        script.password(typed);
-        script.on<DateTime>([](DateTime *dialog) { dialog->pushButtonDT1->click(); });
+        window->startOnlineCheck(60000);
+        window->timerIds[5] = window->startSpareTimer(60000);
+        script->password(typed);
+        script->on<DateTime>([](DateTime *dialog) { dialog->pushButtonDT1->click(); });
 
         if (command == "clock")
-            window.SetDate();
+            window->SetDate();
         else
-            QVERIFY(!window.ShowMonitor());
+            QVERIFY(!window->ShowMonitor());
 
-        QCOMPARE(settledRecords(net, window, device->address()).size(), sent);
-        QCOMPARE(errorText(window), kWrongPassword);
-        QCOMPARE(errorColour(window), QColor(180, 30, 30));
-        QCOMPARE(window.curPassword, QString(""));
-        for (int id : window.timerIds)
+        QCOMPARE(settledRecords(*net, *window, device()->address()).size(), sent);
+        QCOMPARE(errorText(*window), kWrongPassword);
+        QCOMPARE(errorColour(*window), QColor(180, 30, 30));
+        QCOMPARE(window->curPassword, QString(""));
+        for (int id : window->timerIds)
             QCOMPARE(id, -10);
-        QCOMPARE(window.pingTimer > 0, onlineCheckRuns);
-        QVERIFY(infoTexts(window).isEmpty());
-        QVERIFY(window.monitorDlg->isHidden());
-        QCOMPARE(window.frameLen, 959);
-        QVERIFY2(script.problems().isEmpty(), qPrintable(script.problems().join("; ")));
+        QCOMPARE(window->pingTimer > 0, onlineCheckRuns);
+        QVERIFY(infoTexts(*window).isEmpty());
+        QVERIFY(window->monitorDlg->isHidden());
+        QCOMPARE(window->frameLen, 959);
     }
 };
 

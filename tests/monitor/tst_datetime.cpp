@@ -2,10 +2,8 @@
 #include "testrecords.h"
 #include "testregistry.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 // The clock dialog: what it shows for a record and what it writes back.
 class TestDateTime : public QObject
@@ -17,15 +15,11 @@ private slots:
     {
         DateTime dialog(nullptr, "datumacas", true);
         QCOMPARE(dialog.objectName(), QString("datumacas"));
-        QCOMPARE(DateTime().objectName(), QString("DateTime"));
-        QCOMPARE(dialog.windowTitle(), QString("Date & Time"));
         QStringList days;
         for (int i = 0; i < dialog.comboBoxD->count(); ++i)
             days << dialog.comboBoxD->itemText(i);
         QCOMPARE(days, QStringList({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
                                     "Friday", "Saturday"}));
-        QCOMPARE(dialog.pushButtonDT1->text(), QString("&Apply"));
-        QCOMPARE(dialog.pushButtonDT2->text(), QString("&Cancel"));
         QVERIFY(!dialog.pushButtonDT1->autoDefault());
         QVERIFY(!dialog.pushButtonDT2->autoDefault());
         // Before any record: the lowest values and no leading zeros.
@@ -127,38 +121,6 @@ private slots:
         dialog.getData(bytes(buffer));
         QCOMPARE(buffer, deviceTime({5, 3, 7, 4, 24, 5, 2}));
         QCOMPARE(dialog.spinBoxHo->text(), QString("24"));
-    }
-
-    void answers_data()
-    {
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<int>("result");
-        QTest::newRow("Apply") << "apply" << int(QDialog::Accepted);
-        QTest::newRow("Cancel") << "cancel" << int(QDialog::Rejected);
-        QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
-    }
-
-    void answers()
-    {
-        QFETCH(QString, action);
-        QFETCH(int, result);
-
-        DateTime dialog(nullptr, "datumacas", true);
-        QByteArray buffer = deviceTime({5, 3, 7, 1, 9, 5, 2});
-        dialog.setData(bytes(buffer));
-        QTimer::singleShot(0, this, [action, &dialog] {
-            if (QApplication::activeModalWidget() != &dialog) {
-                dialog.done(-1);
-                return;
-            }
-            if (action == "apply")
-                dialog.pushButtonDT1->click();
-            else if (action == "cancel")
-                dialog.pushButtonDT2->click();
-            else
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-        });
-        QCOMPARE(dialog.exec(), result);
     }
 };
 

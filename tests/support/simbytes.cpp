@@ -2,6 +2,7 @@
 
 #include "texthelpers.h"
 
+#include <QFile>
 #include <vector>
 
 QByteArray simBytes(std::initializer_list<int> values)
@@ -50,16 +51,43 @@ QByteArray simLogRecord(const QDateTime &when, const QString &message)
     return simFitted(simDeviceTime(when) + message.toLatin1(), 70);
 }
 
-QByteArray simFirmwareFile(const QByteArray &data, quint32 length)
+QByteArray simFirmwarePattern(int size)
 {
-    QByteArray file = simBytes({0x76, 5, 1, 2, 10, 0xA7, 0, 0, int(length >> 24),
-                                int(length >> 16), int(length >> 8), int(length)})
-        + data;
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = char(i % 251 + 1);
+    return data;
+}
+
+quint16 simFirmwareSum(const QByteArray &file, int size)
+{
+    if (size < 0)
+        size = int(file.size());
     quint16 sum = 0;
-    for (int i = 0; i < file.size(); ++i)
+    for (int i = 0; i < size; ++i)
         if (i != 6 && i != 7)
             sum += quint8(file[i]);
+    return sum;
+}
+
+QByteArray simWithFirmwareSum(QByteArray file, quint16 sum)
+{
     file[6] = char(sum >> 8);
     file[7] = char(sum);
     return file;
+}
+
+QByteArray simFirmwareFile(const QByteArray &data, quint32 length)
+{
+    const QByteArray file = simBytes({0x76, 5, 1, 2, 10, 0xA7, 0, 0, int(length >> 24),
+                                      int(length >> 16), int(length >> 8), int(length)})
+        + data;
+    return simWithFirmwareSum(file, simFirmwareSum(file));
+}
+
+bool simWriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size() && file.flush();
 }

@@ -28,8 +28,17 @@ QByteArray simFitted(const QByteArray &bytes, int size);
 QByteArray simDeviceTime(const QDateTime &when);
 // A 70-byte log record: the moment's clock record and a Latin-1 message.
 QByteArray simLogRecord(const QDateTime &when, const QString &message);
+// Firmware data bytes that are never zero, so zeros past a file's end show.
+QByteArray simFirmwarePattern(int size);
+// A firmware file's checksum over its first `size` bytes (all of it when -1),
+// leaving out the two bytes that hold it.
+quint16 simFirmwareSum(const QByteArray &file, int size = -1);
+// The file with this checksum in its two sum bytes.
+QByteArray simWithFirmwareSum(QByteArray file, quint16 sum);
 // A firmware file of version 1.2.10 for device byte 0xA7, announcing
 // `length` data bytes, holding `data`, with the checksum that fits.
 QByteArray simFirmwareFile(const QByteArray &data, quint32 length);
+// Writes the bytes to a new file at path; false when it cannot.
+bool simWriteFile(const QString &path, const QByteArray &bytes);
 
 #endif

@@ -1,24 +1,13 @@
 #include "simdevice.h"
 
+#include "simarrival.h"
 #include "simbytes.h"
 #include "simnetwork.h"
 #include "simresponder.h"
 
-#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
-
-namespace {
-
-qint64 monotonicMs()
-{
-    QElapsedTimer timer;
-    timer.start();
-    return timer.msecsSinceReference();
-}
-
-} // namespace
 
 SimDevice::SimDevice(SimNetwork *network, const QHostAddress &address, int number)
     : m_network(network),
@@ -156,6 +145,7 @@ bool SimDevice::bind(QObject *context, QUdpSocket *foreign)
                  SimNetwork::kPort, qPrintable(m_socket->errorString()));
         return false;
     }
+    simStampArrivals(m_socket);
     QObject::connect(m_socket, &QUdpSocket::readyRead, m_socket, [this] { readPending(); });
     return true;
 }
@@ -174,15 +164,16 @@ void SimDevice::readPending()
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
         if (!datagram.isValid())
             break;
-        handle(datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()), false);
+        handle(datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()), false,
+               simArrivalMs(m_socket));
     }
 }
 
 void SimDevice::handle(const QByteArray &request, const QHostAddress &sender, quint16 port,
-                       bool broadcast)
+                       bool broadcast, qint64 arrivedMs)
 {
     const SimRequest kind = simClassify(request);
-    m_network->record({request, sender, port, m_address, broadcast, monotonicMs(), kind});
+    m_network->record({request, sender, port, m_address, broadcast, arrivedMs, kind});
 
     QByteArray reply;
     std::optional<SimRule> rule;

@@ -64,7 +64,7 @@ private:
     void release();
     void readPending();
     void handle(const QByteArray &request, const QHostAddress &sender, quint16 port,
-                bool broadcast);
+                bool broadcast, qint64 arrivedMs);
     std::optional<SimRule> takeRule(SimRequest kind, const QByteArray &request);
     void send(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to, quint16 port);
 

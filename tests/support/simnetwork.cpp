@@ -1,5 +1,7 @@
 #include "simnetwork.h"
 
+#include "simarrival.h"
+
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
@@ -87,6 +89,7 @@ bool SimNetwork::bindAll()
                  qPrintable(m_broadcast->errorString()));
         return false;
     }
+    simStampArrivals(m_broadcast);
     QObject::connect(m_broadcast, &QUdpSocket::readyRead, m_broadcast, [this] { readBroadcasts(); });
 
     m_foreign = new QUdpSocket(m_context);
@@ -126,12 +129,13 @@ void SimNetwork::readBroadcasts()
         // holds; those reach nobody.
         if (!datagram.isValid())
             break;
+        const qint64 arrived = simArrivalMs(m_broadcast);
         const QHostAddress destination = datagram.destinationAddress();
         if (!destination.isNull() && destination != broadcast)
             continue;
         for (const auto &device : m_devices)
             device->handle(datagram.data(), datagram.senderAddress(), quint16(datagram.senderPort()),
-                           true);
+                           true, arrived);
     }
 }
 

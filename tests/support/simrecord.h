@@ -14,7 +14,7 @@ struct SimRecord {
     quint16 senderPort = 0;
     QHostAddress device;     // the device that received it
     bool broadcast = false;  // sent to 255.255.255.255
-    qint64 timeMs = 0;       // monotonic, as QElapsedTimer::msecsSinceReference()
+    qint64 timeMs = 0;       // arrival, monotonic, as QElapsedTimer::msecsSinceReference()
     SimRequest request = SimRequest::Unknown;
 };
 
