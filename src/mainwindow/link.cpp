@@ -31,7 +31,6 @@ bool MainWindow::waitForMore(int msecs)
 
 bool MainWindow::SendFrame(unsigned char *buf, unsigned short port)
 {
-    replyDeadline = QDeadlineTimer();
     udpSock->writeDatagram(reinterpret_cast<const char *>(buf), frameLen, peerAddr, port);
     waitForMore(200);
     return true;

@@ -72,10 +72,9 @@ Monitor::Monitor(QWidget *parent, const char *name, bool modal, Qt::WindowFlags 
 void Monitor::init()
 {
     clearLogs();
-    for (QTableWidget *table : {tableUL, tableSL, tableEL})
-        table->setColumnWidth(1, 350);
     // The design widths are minimums: the whole time shows in any font.
     for (QTableWidget *table : {tableUL, tableSL, tableEL}) {
+        table->setColumnWidth(1, 350);
         table->setColumnWidth(0, qMax(130, timeColumnWidth(table)));
         showAllColumns(table);
     }
