@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::optional<DeviceEntry> entry =
         scanRow(buffer.data(), qint64(length), lastReply.data());
-    const bool whole = length >= size_t(DiscoveryReplyLength) + 3 && buffer[0] == 0x49
+    const bool whole = length >= size_t(DiscoveryReplyLength) && buffer[0] == 0x49
         && buffer[1] == 0 && buffer[2] == 0;
     // A row only for a whole reply, which never equals the zeroed reference.
     FUZZ_CHECK(entry.has_value() == whole);

@@ -78,14 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The online check and the scan take the datagram whole.
     Buffer datagram{};
     std::copy_n(data, length, datagram.begin());
+    FUZZ_CHECK(isProbeReply(datagram.data(), length)
+               == (length >= 3 && startsWith(datagram.data(), {0x49, 0, 0})));
     if (isDiscoveryReply(datagram.data(), length)) {
-        FUZZ_CHECK(content >= DiscoveryReplyLength);
+        FUZZ_CHECK(length >= DiscoveryReplyLength);
         decodeDiscoveryReply(datagram.data());
     }
 
-    // A reply that carries a record counts only whole.
+    // A reply that carries a record counts only with every byte that is read.
     FUZZ_CHECK(isConfigReply(r, content)
-               == (startsWith(r, {1, 0, 2}) && content >= 3 + configblock::ReceivedLength));
+               == (startsWith(r, {1, 0, 2}) && content >= 3 + configblock::InterpretedLength));
     const monitorreply::StatusReply status = monitorreply::decodeStatus(r, content);
     FUZZ_CHECK((status.kind == monitorreply::StatusKind::Status)
                == (startsWith(r, {5, 1, 1, 2}) && content >= monitorreply::StatusReplyLength));

@@ -34,9 +34,11 @@ write('discovery_reply', 'full-name', discovery([10, 0, 0, 255], [1] * 6, b'ABCD
 write('discovery_reply', 'latin1-name', discovery([0, 0, 0, 0], [0] * 6, b'\xe9t\xe9\xff', 1, 0))
 write('discovery_reply', 'short', b'\x49\0\0\x7f\0')
 write('discovery_reply', 'other', b'\x01\0\x02' + bytes(20))
-# The 31 bytes and the trailer are the shortest whole reply.
+# The 31 bytes that are read make the shortest reply; one byte fewer is none.
 write('discovery_reply', 'whole', discovery([10, 0, 0, 7], [2] * 6, b'Edge', 0, 1) + TRAILER)
 write('discovery_reply', 'cut-trailer', discovery([10, 0, 0, 7], [2] * 6, b'Edge', 0, 1) + TRAILER[:2])
+write('discovery_reply', 'bare', discovery([10, 0, 0, 7], [2] * 6, b'Edge', 0, 1))
+write('discovery_reply', 'cut', discovery([10, 0, 0, 7], [2] * 6, b'Edge', 0, 1)[:30])
 
 
 # Configuration blocks: a plausible one, an empty one and one with every

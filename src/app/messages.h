@@ -32,6 +32,8 @@ inline constexpr char UploadCancelled[] = "Uploading was canceled by user.";
 inline constexpr char DeviceBlocked[] = "Tolm device is blocked,\nYou can't upload new firmware.";
 inline constexpr char CrcError[] = "CRC error.";
 inline constexpr char PacketTimeout[] = "Timeout to send one packet. Uploading aborted.";
+inline constexpr char UploadUnconfirmed[] =
+    "Tolm device didn't confirm the uploaded firmware.\nPlease check its firmware version.";
 
 inline QString fileTooLarge(const QString &path)
 {

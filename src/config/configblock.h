@@ -14,6 +14,9 @@ namespace configblock {
 constexpr int ReceivedLength = 1024;
 constexpr int WrittenLength = 617;
 constexpr int FirmwareOffset = 623;
+// The received bytes that anything reads: up to the firmware version's
+// three bytes; the rest of the block is ignored.
+constexpr int InterpretedLength = FirmwareOffset + 3;
 
 // In offset order; the packer walks them in this order.
 enum Field {

@@ -102,6 +102,9 @@ bool MainWindow::ShowMonitor()
         rxBuf.fill(0);
         frame::putHeader(rxBuf.data(), 5, 0, 1);
         rxBuf[3] = static_cast<unsigned char>(index);
+        // Surplus answers to an earlier request would become the next
+        // records; a late answer to this request still counts for it.
+        discardQueued();
         SendFrame(rxBuf.data(), udpPort);
         rxBuf.fill(0);
         bool got = ReadReply(rxBuf.data(), false);

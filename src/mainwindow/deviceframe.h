@@ -41,10 +41,11 @@ qint64 contentLength(qint64 datagramLength);
 // True when the reply starts with exactly these bytes.
 bool startsWith(const unsigned char *reply, std::initializer_list<unsigned char> bytes);
 
-// The replies that carry a record, each whole: 1, 0, 2 and the configuration
-// block, or 1, 0, 2 and the clock record. `length` counts the reply's bytes
-// as read, less its last three; a shorter reply is none of these.
-constexpr int ConfigReplyLength = PayloadOffset + configblock::ReceivedLength;
+// The replies that carry a record: 1, 0, 2 and the configuration block, or
+// 1, 0, 2 and the clock record, each with every byte that is read of it.
+// `length` counts the reply's bytes as read, less its last three; a shorter
+// reply is none of these.
+constexpr int ConfigReplyLength = PayloadOffset + configblock::InterpretedLength;
 constexpr int ClockReplyLength = PayloadOffset + devicetime::Length;
 bool isConfigReply(const unsigned char *reply, qint64 length);
 bool isClockReply(const unsigned char *reply, qint64 length);

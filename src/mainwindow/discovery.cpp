@@ -135,6 +135,7 @@ void MainWindow::onlineCheckTick()
     probe[0] = 0x49;
     rxBuf.fill(0);
     qint64 length = -1;
+    keepSocketBound();
     if (udpSock->state() == QAbstractSocket::BoundState) {
         discardQueued();
         sendDatagram(probe.data(), int(probe.size()));
@@ -146,7 +147,7 @@ void MainWindow::onlineCheckTick()
     }
 
     stopTimer(pingTimer);
-    if (isDiscoveryReply(rxBuf.data(), length)) {
+    if (isProbeReply(rxBuf.data(), length)) {
         textLabelOFF->setText(msg::OnLine);
         pingTimer = startTimer(2000);
     } else {

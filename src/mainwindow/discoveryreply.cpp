@@ -6,8 +6,12 @@
 
 bool isDiscoveryReply(const unsigned char *reply, qint64 length)
 {
-    return frame::contentLength(length) >= DiscoveryReplyLength
-        && frame::startsWith(reply, {0x49, 0, 0});
+    return length >= DiscoveryReplyLength && isProbeReply(reply, length);
+}
+
+bool isProbeReply(const unsigned char *reply, qint64 length)
+{
+    return length >= 3 && frame::startsWith(reply, {0x49, 0, 0});
 }
 
 DeviceEntry decodeDiscoveryReply(const unsigned char *reply)

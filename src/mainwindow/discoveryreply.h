@@ -18,9 +18,12 @@ constexpr int DiscoveryReplyLength = 31;
 // The scan's repeat filter compares this many first bytes.
 constexpr int RepeatCompareLength = 100;
 
-// A whole discovery reply: 0x49, 0, 0 and the rest of its 31 bytes, with the
-// three bytes that end every reply. `length` is the datagram's as read.
+// A discovery reply: 0x49, 0, 0 and the rest of the 31 bytes that are read
+// of it; whatever follows them is not looked at. `length` is the datagram's
+// as read.
 bool isDiscoveryReply(const unsigned char *reply, qint64 length);
+// The online probe's answer: only its first three bytes are read.
+bool isProbeReply(const unsigned char *reply, qint64 length);
 DeviceEntry decodeDiscoveryReply(const unsigned char *reply);
 
 // One datagram the scan read (`length` bytes at the start of its zero-filled

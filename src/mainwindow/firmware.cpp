@@ -134,6 +134,10 @@ void MainWindow::uploadStep()
     frameLen = frame::ChunkLength;
     std::array<unsigned char, frame::ChunkLength> chunk{};
     firmware::putChunk(chunk.data(), fwImage.data(), fwSeq);
+    // What is queued answers an earlier chunk (late, or sent twice): taken
+    // for this one, it would skip a chunk the device never stored. A late
+    // answer costs one repeat.
+    discardQueued();
     SendFrame(chunk.data(), frame::DevicePort);
     if (cancelled)
         return;
@@ -183,8 +187,11 @@ void MainWindow::uploadStep()
         writeDlg->close();
         showError(msg::PacketTimeout, QColor(100, 10, 10));
     }
+    // Every chunk number is used and the device never said it was done:
+    // the user must not be left guessing.
     if (fwSeq >= firmware::MaxChunks) {
         KillAllTimers();
         writeDlg->close();
+        showError(msg::UploadUnconfirmed, QColor(100, 10, 10));
     }
 }

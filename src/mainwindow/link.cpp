@@ -23,15 +23,37 @@ void MainWindow::makeSocket()
                sizeof enable);
 }
 
+void MainWindow::keepSocketBound()
+{
+    // The toolkit closes a socket after some errors; an unbound socket
+    // neither waits nor reads, and at its next send the toolkit would bind
+    // it to both protocols by itself.
+    if (udpSock->state() != QAbstractSocket::BoundState)
+        makeSocket();
+}
+
 bool MainWindow::waitForMore(int msecs)
 {
+    keepSocketBound();
     replyDeadline.setRemainingTime(msecs);
     return udpSock->waitForReadyRead(msecs);
 }
 
+bool MainWindow::writeToPeer(const unsigned char *buf, int length, unsigned short port)
+{
+    keepSocketBound();
+    const qint64 sent =
+        udpSock->writeDatagram(reinterpret_cast<const char *>(buf), length, peerAddr, port);
+    // A socket whose send failed (no route, the link down) is closed by the
+    // toolkit at its next wait: the next request goes through a new one.
+    if (sent < 0)
+        makeSocket();
+    return sent == length;
+}
+
 bool MainWindow::SendFrame(unsigned char *buf, unsigned short port)
 {
-    udpSock->writeDatagram(reinterpret_cast<const char *>(buf), frameLen, peerAddr, port);
+    writeToPeer(buf, frameLen, port);
     waitForMore(200);
     return true;
 }
@@ -39,7 +61,17 @@ bool MainWindow::SendFrame(unsigned char *buf, unsigned short port)
 void MainWindow::sendDatagram(const unsigned char *buf, int length)
 {
     replyDeadline = QDeadlineTimer();
-    udpSock->writeDatagram(reinterpret_cast<const char *>(buf), length, peerAddr, udpPort);
+    writeToPeer(buf, length, udpPort);
+}
+
+bool MainWindow::isFromPeer(const QHostAddress &sender) const
+{
+    if (peerAddr == QHostAddress(QHostAddress::Broadcast))
+        return true;
+    // A socket bound to both protocols reports a device as ::ffff:a.b.c.d.
+    bool isIPv4 = false;
+    const quint32 address = sender.toIPv4Address(&isIPv4);
+    return isIPv4 && address == peerAddr.toIPv4Address();
 }
 
 void MainWindow::discardQueued()
@@ -86,7 +118,7 @@ qint64 MainWindow::takeDatagram(unsigned char *into)
         }
         if (length > BufferSize)
             continue;
-        if (peerAddr != QHostAddress(QHostAddress::Broadcast) && sender != peerAddr)
+        if (!isFromPeer(sender))
             continue;
         std::copy_n(datagram.data(), length, into);
         taken = length;

@@ -118,7 +118,14 @@ protected:
     int fwChunks = 0;
 
     void makeSocket();
+    // A socket that is no longer bound is made anew.
+    void keepSocketBound();
     bool waitForMore(int msecs);
+    // Sends length bytes to peerAddr; a failed send leaves a new socket for
+    // the next one. True when every byte went.
+    bool writeToPeer(const unsigned char *buf, int length, unsigned short port);
+    // Whether a datagram from this sender may answer a request to peerAddr.
+    bool isFromPeer(const QHostAddress &sender) const;
     void StopAllTimers();
     void stopTimer(int &id);
     void showError(const QString &text, const QColor &colour);

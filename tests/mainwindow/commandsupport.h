@@ -9,8 +9,10 @@
 #include "simbytes.h"
 #include "simnetwork.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QTest>
+#include <QThread>
 #include <QUdpSocket>
 #include <functional>
 #include <memory>
@@ -22,6 +24,10 @@ namespace cmdtest {
 const QString kNoReply =
     "There is no reply from tolm device.\nPlease check connection and power source.";
 const QString kWrongPassword = "You entered incorrect password.\nAccess denied.";
+// What the online indicator shows.
+const QString kOffLine = "<font color=\"#dc0000\"><b>OFF Line</b></font>";
+const QString kChecking = "<font color=\"#009deb\"><b>Checking...</b></font>";
+const QString kOnLine = "<font color=\"#00aa00\"><b>ON Line</b></font>";
 
 // Makes the device the current one, as selecting its row does.
 inline void makeCurrent(MainWindowProbe &window, const SimDevice *device)
@@ -33,6 +39,21 @@ inline void makeCurrent(MainWindowProbe &window, const SimDevice *device)
     for (QPushButton *button : {window.pushButtonMW8, window.pushButtonMW2, window.pushButtonMW3,
                                 window.pushButtonMW4, window.pushButtonMW12})
         button->setEnabled(true);
+}
+
+// Datagrams a device sends in one go (copies of an answer, the answers a
+// stall held) reach the window together, as one burst on the wire does:
+// when the first of them wakes the window's wait, the window reads nothing
+// before the device has sent the rest. Otherwise one could slip in after the
+// window has cleared its queue, at a moment no test can choose. Holds for
+// the window's socket of now.
+inline void takeBurstsWhole(MainWindowProbe &window, const SimNetwork &net)
+{
+    QObject::connect(window.udpSock, &QUdpSocket::readyRead, window.udpSock, [&net] {
+        const QDeadlineTimer limit(5000);
+        while (net.isSending() && !limit.hasExpired())
+            QThread::yieldCurrentThread();
+    });
 }
 
 // The setting of every command test: one simulated device, made current in
@@ -58,6 +79,7 @@ protected:
         if (!net->start())
             return false;
         window = std::make_unique<MainWindowProbe>();
+        takeBurstsWhole(*window, *net);
         makeCurrent(*window, device());
         script = std::make_unique<ModalScript>();
         return true;

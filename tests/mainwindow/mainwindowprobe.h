@@ -22,6 +22,7 @@ public:
     using MainWindow::fwSeq;
     using MainWindow::lastReply;
     using MainWindow::missCount;
+    using MainWindow::onlineCheckTick;
     using MainWindow::peerAddr;
     using MainWindow::pingTimer;
     using MainWindow::pollMode;

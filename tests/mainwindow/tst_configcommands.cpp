@@ -220,6 +220,31 @@ private slots:
         QVERIFY(window->timerIds[6] <= 0);
     }
 
+    // An address without a route typed into the connect field: not even its
+    // probe can be sent. The device chosen afterwards, and a live address
+    // typed afterwards, work as if it had never been typed.
+    void addressWithoutARouteLeavesTheLinkWorking()
+    {
+        QTest::keyClicks(window->lineEditMW1, "10.1.2.3");
+        QCOMPARE(window->lineEditMW1->text(), QString("10.1.2.3"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->textLabelOFF->text(), kOffLine, 10000);
+        QCOMPARE(window->pingTimer, -10);
+
+        makeCurrent(*window, device());
+        QVERIFY(!readConfiguration(kPassword).isNull());
+        script = std::make_unique<ModalScript>();
+        script->password(kPassword);
+        QVERIFY(window->DafaultSet());
+        QCOMPARE(visibleInfoText(window.get()),
+                 QString("Default values was set.<br>Please wait for Tolm's restart."));
+        QCOMPARE(recordsOf(*net, SimRequest::Defaults).size(), 1);
+        QVERIFY(window->errDlg->isHidden());
+
+        window->lineEditMW1->clear();
+        QTest::keyClicks(window->lineEditMW1, device()->address().toString());
+        QTRY_COMPARE_WITH_TIMEOUT(window->textLabelOFF->text(), kOnLine, 10000);
+    }
+
     void acceptedDefaultsRescanOnce()
     {
         script->password(kPassword);

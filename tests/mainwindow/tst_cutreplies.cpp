@@ -209,9 +209,11 @@ private slots:
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("opened");
-        // The block is 1024 bytes behind the 3 of the header, then the trailer.
-        for (int length : {3, 10, 100, 1029})
+        // The block is 1024 bytes behind the 3 of the header, then the
+        // trailer; only its first 626 bytes are read.
+        for (int length : {3, 10, 100, 631})
             QTest::addRow("%d bytes", length) << length << false;
+        QTest::newRow("632 bytes, all that is read") << 632 << true;
         QTest::newRow("1030 bytes, whole") << 1030 << true;
     }
 

@@ -1,3 +1,4 @@
+#include "commandsupport.h"
 #include "mainwindowprobe.h"
 #include "messageerr.h"
 #include "simbytes.h"
@@ -7,11 +8,11 @@
 #include <QTest>
 #include <QUdpSocket>
 
-namespace {
+using cmdtest::kChecking;
+using cmdtest::kOffLine;
+using cmdtest::kOnLine;
 
-const QString kOffLine = "<font color=\"#dc0000\"><b>OFF Line</b></font>";
-const QString kChecking = "<font color=\"#009deb\"><b>Checking...</b></font>";
-const QString kOnLine = "<font color=\"#00aa00\"><b>ON Line</b></font>";
+namespace {
 
 // A discovery reply as a device sends it, trailing bytes included.
 QByteArray discoveryReply(int lastOctet, const QByteArray &name)
@@ -171,16 +172,18 @@ private slots:
     }
 
     // A discovery reply cut short is no reply: no row, no address to
-    // choose. The whole reply is 31 bytes and the trailer.
+    // choose. The scan reads its first 31 bytes; the device adds three more,
+    // but a reply without them is whole.
     void cutReplyFillsNoRow_data()
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<QStringList>("shown");
         const QStringList empty = {"", "", "", ""};
-        for (int length : {3, 10, 33})
+        for (int length : {3, 10, 30})
             QTest::addRow("%d bytes", length) << length << empty;
-        QTest::newRow("34 bytes, whole")
-            << 34 << QStringList({"Cut", "POWER", "7", "127.0.0.2"});
+        const QStringList whole = {"Cut", "POWER", "7", "127.0.0.2"};
+        QTest::newRow("31 bytes, all that is read") << 31 << whole;
+        QTest::newRow("34 bytes, with the trailer") << 34 << whole;
     }
 
     void cutReplyFillsNoRow()
@@ -195,7 +198,33 @@ private slots:
         window.Scan();
         QCOMPARE(row(window, 0), shown);
         for (QPushButton *button : deviceButtons(window))
-            QCOMPARE(button->isEnabled(), length == 34);
+            QCOMPARE(button->isEnabled(), length >= 31);
+    }
+
+    // The online check reads the first three bytes of the probe's answer.
+    void probeAnswerCountsWithItsFirstThreeBytes_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("2 bytes") << 2 << kOffLine;
+        QTest::newRow("3 bytes") << 3 << kOnLine;
+        QTest::newRow("31 bytes") << 31 << kOnLine;
+        QTest::newRow("34 bytes") << 34 << kOnLine;
+    }
+
+    void probeAnswerCountsWithItsFirstThreeBytes()
+    {
+        QFETCH(int, length);
+        QFETCH(QString, shown);
+        SimNetwork net(1);
+        net.device(0)->addRule(
+            SimRule::on(SimRequest::Discovery).reply(discoveryReply(2, "Probe").left(length)));
+        QVERIFY(net.start());
+        MainWindowProbe window;
+        window.peerAddr = net.device(0)->address();
+        window.onlineCheckTick();
+        QCOMPARE(window.textLabelOFF->text(), shown);
+        QCOMPARE(window.pingTimer > 0, shown == kOnLine);
     }
 
     void noDeviceAnswering()

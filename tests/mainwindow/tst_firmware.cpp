@@ -5,12 +5,14 @@
 #include "modalscript.h"
 #include "simbytes.h"
 #include "simnetwork.h"
+#include "simoutage.h"
 #include "testregistry.h"
 #include "writing.h"
 
 #include <QLocalServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -476,6 +478,57 @@ private slots:
         QVERIFY(window->findChild<InfoMes2 *>("imse"));
     }
 
+    // Answers that come twice, late or not at all, and a link that drops
+    // for a second: every chunk reaches the device in order, none is
+    // skipped, and the upload ends with the device's own word.
+    void everyChunkGoesInOrder_data()
+    {
+        QTest::addColumn<QList<SimRule>>("rules");
+        QTest::addColumn<bool>("outage");
+        const SimRule chunk = SimRule::on(SimRequest::FirmwareChunk);
+        const auto chunkNumber = [](int k) { return SimRule::on(simBytes({6, 0, 1, k, 0x17})); };
+        QTest::newRow("every acknowledgement twice")
+            << QList<SimRule>{SimRule(chunk).duplicate().always()} << false;
+        QTest::newRow("acknowledgements queued before a chunk")
+            << QList<SimRule>{chunkNumber(3).duplicate(4)} << false;
+        QTest::newRow("one acknowledgement late, the next chunk lost")
+            << QList<SimRule>{chunkNumber(19).delay(250), chunkNumber(20).lost()} << false;
+        QTest::newRow("device unreachable for a second") << QList<SimRule>() << true;
+    }
+
+    void everyChunkGoesInOrder()
+    {
+        QFETCH(QList<SimRule>, rules);
+        QFETCH(bool, outage);
+        for (const SimRule &rule : rules)
+            device()->addRule(rule);
+        const QByteArray data = simFirmwarePattern(30 * 1024);
+        startUpload(writeFile(simFirmwareFile(data, quint32(data.size()))));
+        if (outage) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->fwSeq >= 5, kLongWait);
+            SimOutage down(device()->address());
+            QVERIFY(down.start());
+            QObject ends;
+            QTimer::singleShot(1000, &ends, [&down] { down.end(); });
+            waitForEnd();
+            QVERIFY(!down.isOn());
+        } else {
+            waitForEnd();
+        }
+
+        checkError(QString(), QColor());
+        QCOMPARE(infoTexts(*window), QStringList{"imse: " + kDone});
+        QCOMPARE(device()->firmwareData(), data);
+        // A chunk goes again until it is acknowledged, then the next one.
+        const QList<int> sent = chunkNumbers();
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.first(), 0);
+        QCOMPARE(sent.last(), 29);
+        for (int i = 1; i < sent.size(); ++i)
+            QVERIFY2(sent[i] == sent[i - 1] || sent[i] == sent[i - 1] + 1,
+                     qPrintable(QString("chunk %1 after chunk %2").arg(sent[i]).arg(sent[i - 1])));
+    }
+
     void noAcknowledgement_data()
     {
         QTest::addColumn<quint8>("pollMode");
@@ -541,7 +594,8 @@ private slots:
         QCOMPARE(chunkNumbers(), expected);
     }
 
-    void quietEndAfter255Acknowledgements()
+    // The chunk numbers run out before the device says it is done.
+    void endAfter255AcknowledgementsIsReported()
     {
         device()->setFirmwareChunkCodes({5});
         const QByteArray data = simFirmwarePattern(200000);
@@ -555,7 +609,9 @@ private slots:
         QCOMPARE(window->fwSeq, 255);
         QCOMPARE(device()->firmwareData(), simFitted(data, 255 * 1024));
         QVERIFY(window->writeDlg->isHidden());
-        checkError(QString(), QColor());
+        checkError("Tolm device didn't confirm the uploaded firmware.\n"
+                   "Please check its firmware version.",
+                   QColor(100, 10, 10));
         QVERIFY(!window->findChild<InfoMes2 *>("imse"));
         // The total is 194; later acknowledgements leave the full bar full.
         QCOMPARE(window->writeDlg->progressBarWF3->maximum(), 194);

@@ -24,8 +24,6 @@ constexpr int kFlood = 10000;
 // kernel never drops the reply itself.
 constexpr int kQueueable = 16;
 constexpr int kUploadSlot = 5;
-const QString kChecking = "<font color=\"#009deb\"><b>Checking...</b></font>";
-const QString kOnLine = "<font color=\"#00aa00\"><b>ON Line</b></font>";
 
 // 2024-05-17 12:30:00, a Friday.
 const QByteArray kClock = simBytes({24, 5, 17, 5, 12, 30, 0});
@@ -323,23 +321,17 @@ private slots:
         QVERIFY(succeeds(command));
     }
 
-    // The monitor read asks many things in a row, so each copy left queued
-    // is taken as the answer to the next request: the status copy answers
-    // record 0, which is then shown twice, and one record is never asked.
-    // The copies still queued at the end are discarded by the next command.
+    // The monitor read asks many things in a row: the copy left queued by
+    // each answer is discarded before the next request, so no copy is taken
+    // for another record.
     void monitorOfADeviceAnsweringTwice()
     {
         addLogs(4);
-        const auto readRows = [this] {
-            QStringList shown = readMonitor();
-            while (shown.size() < 4)
-                shown << QString();
-            return shown;
-        };
+        const QStringList all = {"entry 0", "entry 1", "entry 2", "entry 3"};
         device()->addRule(SimRule().always().duplicate());
-        QCOMPARE(readRows(), QStringList({"entry 0", "entry 0", "entry 1", QString()}));
+        QCOMPARE(readMonitor(), all);
         device()->clearRules();
-        QCOMPARE(readRows(), QStringList({"entry 0", "entry 1", "entry 2", "entry 3"}));
+        QCOMPARE(readMonitor(), all);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "messageerr.h"
 #include "simbytes.h"
 #include "simnetwork.h"
+#include "simoutage.h"
 #include "testregistry.h"
 
 #include <QTest>
@@ -14,6 +15,16 @@ using namespace cmdtest;
 namespace {
 
 using Buffer = std::array<unsigned char, 2048>;
+
+// What can befall the link before the next exchange.
+enum Trouble {
+    RequestWithoutRoute,
+    FrameWithoutRoute,
+    ProbeWithoutRoute,
+    DeviceUnreachable,
+    SocketClosed,
+    BothProtocols,
+};
 
 } // namespace
 
@@ -194,6 +205,72 @@ private slots:
         window->ReadReply(dest.data(), false);
 
         probeAndWait();
+        QVERIFY(window->ReadReply(dest.data(), false));
+        QCOMPARE(dest[2], 2);
+    }
+
+    // A send that fails (an address without a route, a link that is down)
+    // makes the toolkit close the socket at its next wait; a socket bound to
+    // both protocols reports the device as ::ffff:a.b.c.d. Either way the
+    // device's next answers must still be taken.
+    void nextExchangeIsAnswered_data()
+    {
+        QTest::addColumn<int>("trouble");
+        QTest::newRow("request to an address without a route") << int(RequestWithoutRoute);
+        QTest::newRow("frame to an address without a route") << int(FrameWithoutRoute);
+        QTest::newRow("online probe to an address without a route") << int(ProbeWithoutRoute);
+        QTest::newRow("device unreachable for one request") << int(DeviceUnreachable);
+        QTest::newRow("socket closed") << int(SocketClosed);
+        QTest::newRow("socket bound to both protocols") << int(BothProtocols);
+    }
+
+    void nextExchangeIsAnswered()
+    {
+        QFETCH(int, trouble);
+        const QHostAddress nowhere("10.1.2.3");
+        Buffer request{};
+        frame::putHeader(request.data(), 1, 0, 1);
+        Buffer dest{};
+        SimOutage outage(device()->address());
+        switch (trouble) {
+        case RequestWithoutRoute:
+            window->peerAddr = nowhere;
+            window->sendDatagram(request.data(), 959);
+            QVERIFY(!window->readStandardReply(dest));
+            break;
+        case FrameWithoutRoute:
+            window->peerAddr = nowhere;
+            window->SendFrame(request.data(), 30069);
+            QVERIFY(!window->ReadReply(dest.data(), false));
+            break;
+        case ProbeWithoutRoute:
+            window->peerAddr = nowhere;
+            window->onlineCheckTick();
+            QCOMPARE(window->textLabelOFF->text(), kOffLine);
+            break;
+        case DeviceUnreachable:
+            QVERIFY(outage.start());
+            window->peerAddr = device()->address();
+            window->sendDatagram(request.data(), 959);
+            QVERIFY(!window->readStandardReply(dest));
+            outage.end();
+            QVERIFY(!outage.isOn());
+            break;
+        case SocketClosed:
+            window->udpSock->close();
+            break;
+        case BothProtocols:
+            delete window->udpSock;
+            window->udpSock = new QUdpSocket;
+            QVERIFY(window->udpSock->bind(QHostAddress::Any, 0));
+            break;
+        }
+
+        window->peerAddr = device()->address();
+        window->onlineCheckTick();
+        QCOMPARE(window->textLabelOFF->text(), kOnLine);
+        probeAndWait();
+        dest.fill(0);
         QVERIFY(window->ReadReply(dest.data(), false));
         QCOMPARE(dest[2], 2);
     }

@@ -179,6 +179,39 @@ private slots:
         QCOMPARE(window->frameLen, 959);
     }
 
+    // Answers to earlier requests for a record wait in the queue when the
+    // device stalls or answers twice; none of them becomes the next record.
+    // An answer late within its request's waits still counts.
+    void eachRecordIsShownOnce_data()
+    {
+        QTest::addColumn<SimRule>("rule");
+        QTest::addColumn<QString>("message");
+        const auto record = [](int k) { return SimRule::on(simBytes({5, 0, 1, k})); };
+        // Asked again each second, after the read's three waits: the stall
+        // ends inside the fifth request's last wait (4500 to 5000 ms), with
+        // five answers.
+        QTest::newRow("device stalls 4.75 s at record 3")
+            << record(3).stall(4750).always() << kNoReply;
+        QTest::newRow("record answered three times") << record(1).duplicate(3) << QString();
+        // Inside the third wait, which runs from 500 to 1000 ms.
+        QTest::newRow("record answered late") << record(2).delay(750) << QString();
+    }
+
+    void eachRecordIsShownOnce()
+    {
+        QFETCH(SimRule, rule);
+        QFETCH(QString, message);
+        addLogs(0, 6);
+        device()->addRule(rule);
+        script->password("tolm");
+        QVERIFY(window->ShowMonitor());
+
+        QVERIFY(window->monitorDlg->isVisible());
+        QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries({0, 1, 2, 3, 4, 5}));
+        QCOMPARE(errorText(*window), message);
+        QCOMPARE(window->frameLen, 959);
+    }
+
     // A second read with fewer records shows only its own, in every log.
     void eachReadShowsOnlyItsOwnRecords()
     {

@@ -230,9 +230,9 @@ private slots:
             msg::NoDeviceFound, msg::NoReply, msg::WrongPassword, msg::ConfigWrongPassword,
             msg::ConfigRefused, msg::DefaultsRefused, msg::MonitorFailed, msg::MonitorTimeout,
             msg::NewIPRefused, msg::BadChecksum, msg::FirmwareRefused, msg::UploadCancelled,
-            msg::DeviceBlocked, msg::CrcError, msg::PacketTimeout, msg::fileTooLarge(kPath),
-            msg::fileUnreadable(kPath), msg::tooMuchData(kPath), msg::notFirmware(kPath),
-            msg::wrongDevice(kVersion),
+            msg::DeviceBlocked, msg::CrcError, msg::PacketTimeout, msg::UploadUnconfirmed,
+            msg::fileTooLarge(kPath), msg::fileUnreadable(kPath), msg::tooMuchData(kPath),
+            msg::notFirmware(kPath), msg::wrongDevice(kVersion),
             msg::WrongIP, msg::WrongOldPassword, msg::PasswordsDiffer, msg::WrongMac,
             msg::WrongEmail, msg::OneEmail, msg::WrongSms, msg::WrongRing, msg::OneNumber};
         // The file messages share their first words: the tag names the last line too.

@@ -446,6 +446,11 @@ void TestSimDevice::scriptedRules_data()
         << QStringList{probe, marker};
     QTest::newRow("always")
         << SimRule::on(SimRequest::PresenceProbe).silent().always() << 3 << QStringList{marker};
+    QTest::newRow("lost on the way")
+        << SimRule::on(SimRequest::PresenceProbe).lost() << 2 << QStringList{probe, marker};
+    QTest::newRow("stall: every answer at its end")
+        << SimRule::on(SimRequest::PresenceProbe).stall(500).always() << 2
+        << QStringList{marker, probe, probe};
     QTest::newRow("combined: delay, foreign first, duplicate")
         << SimRule::on(SimRequest::PresenceProbe).delay(500).foreignFirst(wrongPassword).duplicate()
         << 1 << QStringList{marker, foreign, probe, probe};
@@ -468,6 +473,8 @@ void TestSimDevice::scriptedRules()
     for (const Received &datagram : m_received)
         got.append(describe(datagram, device->address()));
     QCOMPARE(got, expected);
+    // A lost request never reached the device.
+    QCOMPARE(device->records().size(), probes + 1 - (rule.isLost() ? 1 : 0));
 }
 
 TOLM_TEST_CLASS(TestSimDevice)

@@ -8,6 +8,24 @@
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
+#include <utility>
+
+namespace {
+
+// Marks the network as sending while it lives.
+class Sending
+{
+public:
+    explicit Sending(std::atomic<int> &count) : m_count(count) { ++m_count; }
+    ~Sending() { --m_count; }
+    Sending(const Sending &) = delete;
+    Sending &operator=(const Sending &) = delete;
+
+private:
+    std::atomic<int> &m_count;
+};
+
+} // namespace
 
 SimDevice::SimDevice(SimNetwork *network, const QHostAddress &address, int number)
     : m_network(network),
@@ -155,6 +173,8 @@ void SimDevice::release()
     // Pending delayed replies are children of the socket and go with it.
     delete m_socket;
     m_socket = nullptr;
+    m_release = nullptr;
+    m_held.clear();
     m_foreign = nullptr;
 }
 
@@ -173,16 +193,21 @@ void SimDevice::handle(const QByteArray &request, const QHostAddress &sender, qu
                        bool broadcast, qint64 arrivedMs)
 {
     const SimRequest kind = simClassify(request);
+    std::optional<SimRule> rule;
+    {
+        QMutexLocker lock(&m_mutex);
+        rule = takeRule(kind, request);
+    }
+    if (rule && rule->isLost())
+        return;
     m_network->record({request, sender, port, m_address, broadcast, arrivedMs, kind});
 
     QByteArray reply;
-    std::optional<SimRule> rule;
     {
         QMutexLocker lock(&m_mutex);
         const QByteArray content = simAnswer(m_state, request);
         if (!content.isEmpty())
             reply = simReply(content);
-        rule = takeRule(kind, request);
     }
     if (!rule) {
         if (!reply.isEmpty())
@@ -190,12 +215,18 @@ void SimDevice::handle(const QByteArray &request, const QHostAddress &sender, qu
         return;
     }
     const QList<SimRule::Datagram> datagrams = rule->datagrams(reply);
+    if (const int stall = rule->stallRemainingMs(); stall > 0) {
+        hold(datagrams, sender, port, stall);
+        return;
+    }
     if (rule->delayMs() <= 0) {
         send(datagrams, sender, port);
         return;
     }
     auto *timer = new QTimer(m_socket);
     timer->setSingleShot(true);
+    // A coarse timer may fire a twentieth of its time late.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, m_socket, [this, timer, datagrams, sender, port] {
         send(datagrams, sender, port);
         timer->deleteLater();
@@ -203,13 +234,35 @@ void SimDevice::handle(const QByteArray &request, const QHostAddress &sender, qu
     timer->start(rule->delayMs());
 }
 
+void SimDevice::hold(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to,
+                     quint16 port, int remainingMs)
+{
+    m_held.append({datagrams, to, port});
+    if (m_release)
+        return;
+    // One timer sends everything held, in one go, when the stall ends.
+    m_release = new QTimer(m_socket);
+    m_release->setSingleShot(true);
+    m_release->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_release, &QTimer::timeout, m_socket, [this] {
+        const QList<Held> held = std::exchange(m_held, {});
+        m_release->deleteLater();
+        m_release = nullptr;
+        const Sending sending(m_network->m_sending);
+        for (const Held &answer : held)
+            send(answer.datagrams, answer.to, answer.port);
+    });
+    m_release->start(remainingMs);
+}
+
 std::optional<SimRule> SimDevice::takeRule(SimRequest kind, const QByteArray &request)
 {
     for (int i = 0; i < m_rules.size(); ++i) {
         if (!m_rules[i].matches(kind, request))
             continue;
+        const bool usedUp = m_rules[i].spend();
         const SimRule rule = m_rules[i];
-        if (m_rules[i].spend())
+        if (usedUp)
             m_rules.removeAt(i);
         return rule;
     }
@@ -219,12 +272,13 @@ std::optional<SimRule> SimDevice::takeRule(SimRequest kind, const QByteArray &re
 void SimDevice::send(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to,
                      quint16 port)
 {
+    const Sending sending(m_network->m_sending);
     for (int i = 0; i < datagrams.size(); ++i) {
         const SimRule::Datagram &datagram = datagrams[i];
         if (datagram.pauseMs > 0 && m_socket) {
             QList<SimRule::Datagram> rest = datagrams.mid(i);
             rest.first().pauseMs = 0;
-            QTimer::singleShot(datagram.pauseMs, m_socket,
+            QTimer::singleShot(datagram.pauseMs, Qt::PreciseTimer, m_socket,
                                [this, rest, to, port] { send(rest, to, port); });
             return;
         }

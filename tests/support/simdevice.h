@@ -12,6 +12,7 @@
 #include <optional>
 
 class QObject;
+class QTimer;
 class QUdpSocket;
 class SimNetwork;
 
@@ -67,6 +68,9 @@ private:
                 bool broadcast, qint64 arrivedMs);
     std::optional<SimRule> takeRule(SimRequest kind, const QByteArray &request);
     void send(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to, quint16 port);
+    // Keeps an answer until the running stall ends.
+    void hold(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to, quint16 port,
+              int remainingMs);
 
     SimNetwork *const m_network;
     const QHostAddress m_address;
@@ -75,6 +79,14 @@ private:
     QList<SimRule> m_rules;
     QUdpSocket *m_socket = nullptr;
     QUdpSocket *m_foreign = nullptr;
+    // Answers held by a stall, in the order of their requests.
+    struct Held {
+        QList<SimRule::Datagram> datagrams;
+        QHostAddress to;
+        quint16 port = 0;
+    };
+    QList<Held> m_held;
+    QTimer *m_release = nullptr;
 };
 
 #endif

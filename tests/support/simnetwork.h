@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMutex>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     bool waitForRecords(int count, int timeoutMs = 5000) const;
     // Called in the network's thread for every record; set before start().
     void setObserver(std::function<void(const SimRecord &)> observer);
+    // True while a device is sending datagrams that go in one go (copies of
+    // an answer, the answers a stall held): once it is false, all of them
+    // are queued at the receiver.
+    bool isSending() const { return m_sending.load() > 0; }
 
 private:
     friend class SimDevice;
@@ -63,6 +68,7 @@ private:
     QUdpSocket *m_broadcast = nullptr;
     QUdpSocket *m_foreign = nullptr;
     std::function<void(const SimRecord &)> m_observer;
+    std::atomic<int> m_sending{0};
     mutable QMutex m_recordsMutex;
     QList<SimRecord> m_records;
 };

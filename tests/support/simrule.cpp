@@ -38,6 +38,12 @@ SimRule &SimRule::silent()
     return *this;
 }
 
+SimRule &SimRule::lost()
+{
+    m_lost = true;
+    return *this;
+}
+
 SimRule &SimRule::delay(int ms)
 {
     m_delayMs = ms;
@@ -76,6 +82,12 @@ SimRule &SimRule::pauseBeforeReply(int ms)
     return *this;
 }
 
+SimRule &SimRule::stall(int ms)
+{
+    m_stallMs = ms;
+    return *this;
+}
+
 bool SimRule::matches(SimRequest request, const QByteArray &bytes) const
 {
     if (m_request)
@@ -85,9 +97,18 @@ bool SimRule::matches(SimRequest request, const QByteArray &bytes) const
 
 bool SimRule::spend()
 {
+    if (m_stallMs > 0 && m_stallEnd.isForever())
+        m_stallEnd.setRemainingTime(m_stallMs);
     if (m_remaining > 0)
         --m_remaining;
     return m_remaining == 0;
+}
+
+int SimRule::stallRemainingMs() const
+{
+    if (m_stallMs <= 0 || m_stallEnd.isForever())
+        return 0;
+    return int(m_stallEnd.remainingTime());
 }
 
 QList<SimRule::Datagram> SimRule::datagrams(const QByteArray &deviceReply) const

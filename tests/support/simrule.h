@@ -4,6 +4,7 @@
 #include "simrequest.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMetaType>
 #include <optional>
@@ -37,6 +38,9 @@ public:
     SimRule &reply(const QByteArray &raw);
     // Sends no reply (the datagrams asked for "first" still go).
     SimRule &silent();
+    // The request is lost on its way: the device neither records, handles
+    // nor answers it.
+    SimRule &lost();
     // Sends everything this many milliseconds later.
     SimRule &delay(int ms);
     // Sends the reply this many times.
@@ -52,11 +56,20 @@ public:
     // A pause between the datagrams asked for "first" and the reply, so that
     // the receiver has read them before the reply comes.
     SimRule &pauseBeforeReply(int ms);
+    // The device stalls for this many milliseconds from the first request
+    // the rule matches: the answers to every request it matches meanwhile
+    // go together when the stall ends, later ones at once. Use with times()
+    // or always().
+    SimRule &stall(int ms);
 
     bool matches(SimRequest request, const QByteArray &bytes) const;
     // Counts one matching request; true when the rule is used up.
     bool spend();
     int delayMs() const { return m_delayMs; }
+    // How long the stall that holds the answer to the request just counted
+    // still runs; 0 when none does.
+    int stallRemainingMs() const;
+    bool isLost() const { return m_lost; }
     // What goes on the wire, in order, given the device's own reply (empty
     // when the device does not answer).
     QList<Datagram> datagrams(const QByteArray &deviceReply) const;
@@ -67,6 +80,7 @@ private:
     int m_remaining = 1;  // -1: never used up
     std::optional<QByteArray> m_reply;
     bool m_silent = false;
+    bool m_lost = false;
     int m_delayMs = 0;
     int m_copies = 1;
     std::optional<QByteArray> m_foreign;
@@ -75,6 +89,8 @@ private:
     int m_foreignCount = 1;
     std::optional<QByteArray> m_junk;
     int m_pauseMs = 0;
+    int m_stallMs = 0;
+    QDeadlineTimer m_stallEnd{QDeadlineTimer::Forever};
 };
 
 Q_DECLARE_METATYPE(SimRule)
