@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QToolBox>
 #include <QWidget>
+#include <QWindow>
 
 void resizeToDesign(QWidget *form, const QSize &designSize)
 {
@@ -90,21 +91,25 @@ void setPageRoom(QToolBox *box, int width, int height)
     layOutNow(box);
 }
 
-QMargins marginsOf(const QWidget *window)
+// The frame the window manager has put around a window, as far as the
+// window system tells: only while the window is on screen.
+QMargins shownFrame(const QWidget *window)
 {
-    const QRect frame = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !handle->isExposed())
+        return QMargins();
+    const QMargins frame = handle->frameMargins();
+    return QMargins(qMax(0, frame.left()), qMax(0, frame.top()), qMax(0, frame.right()),
+                    qMax(0, frame.bottom()));
 }
 
-// The frame the window manager puts around a window. It is known once the
-// window has been on screen; before that its parent's is the best guess.
+// The frame around a window: before it is on screen, its parent's is the
+// best guess, as the window manager decorates them alike.
 QMargins frameOf(const QWidget *window)
 {
-    QMargins frame = marginsOf(window);
+    QMargins frame = shownFrame(window);
     if (const QWidget *parent = window->parentWidget()) {
-        const QMargins theirs = marginsOf(parent->window());
+        const QMargins theirs = shownFrame(parent->window());
         frame = QMargins(qMax(frame.left(), theirs.left()), qMax(frame.top(), theirs.top()),
                          qMax(frame.right(), theirs.right()),
                          qMax(frame.bottom(), theirs.bottom()));
@@ -159,15 +164,15 @@ void fit(QWidget *window, bool centre)
         layOutNow(window);
     }
 
-    const QSize size = full.boundedTo(room).expandedTo(window->minimumSize());
-    QRect placed(QPoint(), size.grownBy(frame));
+    QRect placed(QPoint(), full.boundedTo(room).expandedTo(window->minimumSize()));
     if (centre) {
         const QWidget *parent = window->parentWidget();
-        placed.moveCenter(parent ? parent->window()->frameGeometry().center() : area.center());
+        placed.moveCenter(parent ? parent->window()->geometry().center() : area.center());
     } else {
-        placed.moveTopLeft(window->geometry().topLeft() - QPoint(frame.left(), frame.top()));
+        placed.moveTopLeft(window->geometry().topLeft());
     }
-    window->setGeometry(movedInside(placed, area).marginsRemoved(frame));
+    placed = movedInside(placed.marginsAdded(frame), area).marginsRemoved(frame);
+    window->setGeometry(placed);
 }
 
 // Fits its window to the screen each time the window is shown, before it
