@@ -32,6 +32,26 @@ QRect availableArea()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+// Shows a stand-in for the main window, the size of the real one.
+bool showOwner(QWidget &owner)
+{
+    owner.resize(632, 433);
+    owner.show();
+    return QTest::qWaitForWindowExposed(&owner);
+}
+
+// Shows a window; what of its frame lies outside the area, if anything.
+QString shownOutside(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return "never shown";
+    const QRect frame = window->frameGeometry();
+    const QRect area = availableArea();
+    return area.contains(frame) ? QString()
+                                : QString("frame %1 outside %2").arg(text(frame), text(area));
+}
+
 // Puts the main window's stand-in in the middle of the area, or in its
 // bottom right corner, from where a dialog centred on it reaches out.
 void putOwner(QWidget &owner, bool corner)
@@ -146,20 +166,16 @@ private slots:
         QFETCH(QString, window);
         const QRect area = availableArea();
         QWidget owner;
-        owner.resize(632, 433);
-        owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QVERIFY(showOwner(owner));
         const std::unique_ptr<QWidget> dialog = makeWindow(window, QString(), &owner);
         auto *box = dialog->findChild<QToolBox *>();
         QVERIFY(box);
 
         for (const bool corner : {false, true}) {
             putOwner(owner, corner);
-            dialog->show();
-            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            const QString outside = shownOutside(dialog.get());
+            QVERIFY2(outside.isEmpty(), qPrintable(outside));
             const QRect frame = dialog->frameGeometry();
-            QVERIFY2(area.contains(frame),
-                     qPrintable(QString("frame %1 outside %2").arg(text(frame), text(area))));
             if (!corner) {
                 const QPoint off = frame.center() - owner.frameGeometry().center();
                 QVERIFY2(off.manhattanLength() <= 2,
@@ -190,20 +206,14 @@ private slots:
     void everyWindowStaysInside()
     {
         QFETCH(QString, window);
-        const QRect area = availableArea();
         QWidget owner;
-        owner.resize(632, 433);
-        owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QVERIFY(showOwner(owner));
         putOwner(owner, true);
         const std::unique_ptr<QWidget> made = makeWindow(window, "There is no reply", &owner);
         for (int opening = 1; opening <= 2; ++opening) {
-            made->show();
-            QVERIFY(QTest::qWaitForWindowExposed(made.get()));
-            const QRect frame = made->frameGeometry();
-            QVERIFY2(area.contains(frame), qPrintable(QString("opening %1: frame %2 outside %3")
-                                                          .arg(opening)
-                                                          .arg(text(frame), text(area))));
+            const QString outside = shownOutside(made.get());
+            QVERIFY2(outside.isEmpty(),
+                     qPrintable(QString("opening %1: %2").arg(opening).arg(outside)));
             made->hide();
         }
     }
