@@ -137,7 +137,8 @@ QRect movedInside(QRect rect, const QRect &area)
 
 void fit(QWidget *window, bool centre)
 {
-    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (!window->isWindow()
+        || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     // The full size: the window grown until every page shows whole.
     const QList<QToolBox *> boxes = window->findChildren<QToolBox *>();
