@@ -4,10 +4,14 @@
 // first one, answering the password prompt, and the firmware command up to
 // its first question, and saves each window as a PNG in the folder it is
 // given. With --no-devices, run before the devices start, it scans alone and
-// pictures the error box that follows.
+// pictures the error box that follows. With --small-screen, on a laptop's
+// screen with a window manager and a panel, it pictures the whole screen
+// with the configuration dialog open; with --scaled, on a screen scaled to
+// 200 %, the main window after the scan.
 
 #include "benchsupport.h"
 #include "benchwindow.h"
+#include "config.h"
 #include "download.h"
 #include "infomessage.h"
 #include "messageerr.h"
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -46,13 +51,10 @@ void save(QWidget *window, const QString &name)
     std::printf("%s\n", qPrintable(path));
 }
 
-// The screen where a window lies, with whatever is shown above it: the
-// scan box over the main window.
-void saveScreenOf(QWidget *window, const QString &name)
+// A part of the screen, with whatever is shown there.
+void saveScreenArea(QScreen *screen, const QRect &area, const QString &name)
 {
-    const QRect area = window->frameGeometry();
-    const QPixmap picture =
-        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QPixmap picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     const QString path = QDir(folder).filePath(name);
     if (!picture.save(path, "PNG")) {
         std::fprintf(stderr, "tolm-shots: cannot write %s\n", qPrintable(path));
@@ -60,6 +62,76 @@ void saveScreenOf(QWidget *window, const QString &name)
         return;
     }
     std::printf("%s\n", qPrintable(path));
+}
+
+// The screen where a window lies, with whatever is shown above it: the
+// scan box over the main window.
+void saveScreenOf(QWidget *window, const QString &name)
+{
+    saveScreenArea(window->screen(), window->frameGeometry(), name);
+}
+
+// Scans the simulated devices and makes the first one current, as a click
+// on its row does.
+bool scanAndSelectFirst(BenchWindow &window)
+{
+    window.Scan();
+    if (window.MainTable->item(2, 3) == nullptr) {
+        std::fprintf(stderr, "tolm-shots: the scan did not find three devices\n");
+        return false;
+    }
+    window.MainTable->setCurrentCell(0, 0);
+    return true;
+}
+
+// Waits until the window manager has given the panel its part of the
+// screen, so that windows open in the area a user has.
+bool waitForPanel()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (QTest::qWaitFor([screen] { return screen->availableGeometry() != screen->geometry(); },
+                        10000))
+        return true;
+    std::fprintf(stderr, "tolm-shots: no panel on the screen\n");
+    return false;
+}
+
+// On a laptop's screen: the whole screen, frames and panel included, with
+// the configuration dialog open over the main window on its longest page.
+int pictureSmallScreen(PromptAnswers &answers)
+{
+    if (!waitForPanel())
+        return 1;
+    BenchWindow window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 5000) || !scanAndSelectFirst(window))
+        return 1;
+    answers.formAction = [](QDialog *form) {
+        static_cast<Config *>(form)->toolBox1->setCurrentIndex(2);
+        if (QTest::qWaitForWindowExposed(form, 5000)) {
+            // The window manager frames the window once it is on screen.
+            QTest::qWait(500);
+            QScreen *screen = form->screen();
+            saveScreenArea(screen, screen->geometry(), "configuration-1366x768.png");
+        } else {
+            std::fprintf(stderr, "tolm-shots: the configuration dialog never showed\n");
+            failed = true;
+        }
+        form->reject();
+    };
+    window.Configure();
+    return failed ? 1 : 0;
+}
+
+// On a screen scaled to 200 %: the main window with its pictures.
+int pictureScaled()
+{
+    BenchWindow window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 5000) || !scanAndSelectFirst(window))
+        return 1;
+    save(&window, "mainwindow-200.png");
+    return failed ? 1 : 0;
 }
 
 // Scans with no device on the network and pictures the error box.
@@ -83,22 +155,27 @@ int pictureNoDevice()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const bool noDevices = argc == 3 && QByteArray(argv[1]) == "--no-devices";
-    if ((argc != 2 && !noDevices) || !bench::onlyLoopback()) {
-        std::fprintf(stderr,
-                     "usage: tolm-shots [--no-devices] FOLDER, inside scripts/screenshots\n");
+    const QByteArray mode = argc == 3 ? QByteArray(argv[1]) : QByteArray();
+    const QList<QByteArray> modes = {"", "--no-devices", "--small-screen", "--scaled"};
+    if (argc < 2 || argc > 3 || !modes.contains(mode) || !bench::onlyLoopback()) {
+        std::fprintf(stderr, "usage: tolm-shots [--no-devices|--small-screen|--scaled] FOLDER, "
+                             "inside scripts/screenshots\n");
         return 2;
     }
     folder = QString::fromLocal8Bit(argv[argc - 1]);
-    if (noDevices)
+    if (mode == "--no-devices")
         return pictureNoDevice();
+    PromptAnswers answers("tolm");
+    app.installEventFilter(&answers);
+    if (mode == "--small-screen")
+        return pictureSmallScreen(answers);
+    if (mode == "--scaled")
+        return pictureScaled();
 
     BenchWindow window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window, 5000))
         return 1;
-    PromptAnswers answers("tolm");
-    app.installEventFilter(&answers);
     QString formName;
     answers.formAction = [&formName](QDialog *form) {
         save(form, formName);
@@ -115,13 +192,9 @@ int main(int argc, char **argv)
         }
         saveScreenOf(&window, "scan.png");
     });
-    window.Scan();
-    if (window.MainTable->item(2, 3) == nullptr) {
-        std::fprintf(stderr, "tolm-shots: the scan did not find three devices\n");
+    if (!scanAndSelectFirst(window))
         return 1;
-    }
     // The first device, also typed into the connect field to show the online check.
-    window.MainTable->setCurrentCell(0, 0);
     QTest::keyClicks(window.lineEditMW1, window.MainTable->item(0, 3)->text());
     if (!QTest::qWaitFor([&] { return window.textLabelOFF->text().contains("ON Line"); }, 5000))
         std::fprintf(stderr, "tolm-shots: the device is not shown online\n");

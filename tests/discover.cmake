@@ -29,6 +29,16 @@ function(quoted out text)
 endfunction()
 
 set(script "")
+# Adds the test of the function (or data row) in hand to the script.
+function(add_one_test name environment)
+    quoted(test "${name}")
+    quoted(arg "${selector}")
+    string(APPEND script
+        "add_test(${test} ${NETNS} ${PROGRAM} -class ${class} ${arg})\n"
+        "set_tests_properties(${test} PROPERTIES LABELS ${NAME} COST ${cost} "
+        "TIMEOUT ${TOLM_TEST_TIMEOUT} ENVIRONMENT [==[${environment}]==])\n")
+    set(script "${script}" PARENT_SCOPE)
+endfunction()
 set(found "")
 list_output(classes -classes)
 foreach(class IN LISTS classes)
@@ -60,12 +70,19 @@ foreach(class IN LISTS classes)
             list(GET TOLM_SLOW_TESTS ${index} cost)
             list(APPEND found ${class}.${func})
         endif()
-        quoted(test "${NAME}.${class}.${selector}")
-        quoted(selector "${selector}")
-        string(APPEND script
-            "add_test(${test} ${NETNS} ${PROGRAM} -class ${class} ${selector})\n"
-            "set_tests_properties(${test} PROPERTIES LABELS ${NAME} COST ${cost} "
-            "TIMEOUT ${TOLM_TEST_TIMEOUT} ENVIRONMENT [==[${TOLM_TEST_ENV}]==])\n")
+        if(class IN_LIST TOLM_SCREEN_CLASSES)
+            # Once on each screen, named after it.
+            foreach(screen IN LISTS TOLM_SCREEN_CONFIGS)
+                string(REGEX MATCH "^([^=]+)=(.*)$" unused "${screen}")
+                set(screen_name ${CMAKE_MATCH_1})
+                set(environment ${TOLM_TEST_ENV})
+                list(TRANSFORM environment REPLACE "^QT_QPA_PLATFORM=.*$"
+                     "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_MATCH_2}")
+                add_one_test("${NAME}.${class}.${selector}.${screen_name}" "${environment}")
+            endforeach()
+        else()
+            add_one_test("${NAME}.${class}.${selector}" "${TOLM_TEST_ENV}")
+        endif()
     endforeach()
 endforeach()
 

@@ -1,10 +1,13 @@
 #include "formsupport.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
 #include <QPalette>
+#include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -12,6 +15,7 @@
 #include <QTableWidget>
 #include <QToolBox>
 #include <QWidget>
+#include <QWindow>
 
 void resizeToDesign(QWidget *form, const QSize &designSize)
 {
@@ -38,39 +42,143 @@ void growToContents(QWidget *widget, const QSize &designMinimum)
 
 namespace {
 
-// Gives every page's scroll area the room of the largest page. Only a shown
-// page is measured right: the widgets of a page never shown count as hidden
-// in its layout, so each page is made current once while the box is shown.
-void fitShownPages(QToolBox *box)
+void layOutNow(QWidget *widget)
 {
-    const int current = box->currentIndex();
-    QSize largest;
-    for (int index = 0; index < box->count(); ++index) {
-        box->setCurrentIndex(index);
-        QWidget *page = box->widget(index);
-        if (QLayout *layout = page->layout()) {
-            layout->invalidate();
-            layout->activate();
-        }
-        largest = largest.expandedTo(page->minimumSizeHint());
-    }
-    box->setCurrentIndex(current);
-    // Each page sits in a scroll area of the tool box's own.
-    for (int index = 0; index < box->count(); ++index) {
-        for (QWidget *w = box->widget(index)->parentWidget(); w && w != box;
-             w = w->parentWidget()) {
-            if (auto *area = qobject_cast<QScrollArea *>(w)) {
-                const int frame = 2 * area->frameWidth();
-                area->setMinimumSize(largest + QSize(frame, frame));
-                break;
-            }
-        }
+    if (QLayout *layout = widget->layout()) {
+        layout->invalidate();
+        layout->activate();
     }
 }
 
-// Fits the pages each time the tool box is shown, before its window is on
-// screen.
-class PageFitter : public QObject
+// The scroll area that a tool box keeps a page in.
+QScrollArea *scrollAreaOf(QToolBox *box, int index)
+{
+    for (QWidget *w = box->widget(index)->parentWidget(); w && w != box; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            return area;
+    return nullptr;
+}
+
+// The room the largest page of a tool box needs. Only a shown page is
+// measured right: the widgets of a page never shown count as hidden in its
+// layout, so each page is made current once while the box is shown.
+QSize largestPage(QToolBox *box)
+{
+    const int current = box->currentIndex();
+    QSize largest(0, 0);
+    for (int index = 0; index < box->count(); ++index) {
+        box->setCurrentIndex(index);
+        QWidget *page = box->widget(index);
+        layOutNow(page);
+        largest = largest.expandedTo(page->minimumSizeHint());
+    }
+    box->setCurrentIndex(current);
+    return largest;
+}
+
+// Gives every page's scroll area a minimum: the page width with room for a
+// vertical scroll bar beside it, so that a page never scrolls sideways, and
+// the given height (0: the scroll area's own minimum).
+void setPageRoom(QToolBox *box, int width, int height)
+{
+    for (int index = 0; index < box->count(); ++index) {
+        if (QScrollArea *area = scrollAreaOf(box, index)) {
+            const int frame = 2 * area->frameWidth();
+            const int bar = area->verticalScrollBar()->sizeHint().width();
+            area->setMinimumSize(width + frame + bar, height > 0 ? height + frame : 0);
+        }
+    }
+    layOutNow(box);
+}
+
+// The frame the window manager has put around a window, as far as the
+// window system tells: only while the window is on screen.
+QMargins shownFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !handle->isExposed())
+        return QMargins();
+    const QMargins frame = handle->frameMargins();
+    return QMargins(qMax(0, frame.left()), qMax(0, frame.top()), qMax(0, frame.right()),
+                    qMax(0, frame.bottom()));
+}
+
+// The frame around a window: before it is on screen, its parent's is the
+// best guess, as the window manager decorates them alike.
+QMargins frameOf(const QWidget *window)
+{
+    QMargins frame = shownFrame(window);
+    if (const QWidget *parent = window->parentWidget()) {
+        const QMargins theirs = shownFrame(parent->window());
+        frame = QMargins(qMax(frame.left(), theirs.left()), qMax(frame.top(), theirs.top()),
+                         qMax(frame.right(), theirs.right()),
+                         qMax(frame.bottom(), theirs.bottom()));
+    }
+    return frame;
+}
+
+// The available area of the screen that the window's parent is on.
+QRect availableArea(const QWidget *window)
+{
+    const QWidget *parent = window->parentWidget();
+    return (parent ? parent->window() : window)->screen()->availableGeometry();
+}
+
+// Moves a rectangle wholly inside an area; one larger than the area keeps its
+// top left corner, where the title bar is, inside.
+QRect movedInside(QRect rect, const QRect &area)
+{
+    rect.moveRight(qMin(rect.right(), area.right()));
+    rect.moveBottom(qMin(rect.bottom(), area.bottom()));
+    rect.moveLeft(qMax(rect.left(), area.left()));
+    rect.moveTop(qMax(rect.top(), area.top()));
+    return rect;
+}
+
+void fit(QWidget *window, bool centre)
+{
+    if (!window->isWindow()
+        || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // The full size: the window grown until every page shows whole.
+    const QList<QToolBox *> boxes = window->findChildren<QToolBox *>();
+    QList<QSize> pages;
+    for (QToolBox *box : boxes) {
+        pages << largestPage(box);
+        setPageRoom(box, pages.last().width(), pages.last().height());
+    }
+    layOutNow(window);
+    const QSize full = window->size().expandedTo(window->minimumSizeHint());
+
+    // Then the pages keep only their width as a minimum, and less of it where
+    // the screen is narrower still.
+    const QMargins frame = frameOf(window);
+    const QRect area = availableArea(window);
+    const QSize room = area.size().shrunkBy(frame);
+    for (int i = 0; i < boxes.size(); ++i)
+        setPageRoom(boxes[i], pages[i].width(), 0);
+    layOutNow(window);
+    const int excess = window->minimumSizeHint().width() - room.width();
+    if (excess > 0) {
+        for (int i = 0; i < boxes.size(); ++i)
+            setPageRoom(boxes[i], qMax(0, pages[i].width() - excess), 0);
+        layOutNow(window);
+    }
+
+    QRect placed(QPoint(), full.boundedTo(room).expandedTo(window->minimumSize()));
+    if (centre) {
+        const QWidget *parent = window->parentWidget();
+        placed.moveCenter(parent ? parent->window()->geometry().center() : area.center());
+    } else {
+        placed.moveTopLeft(window->geometry().topLeft());
+    }
+    placed = movedInside(placed.marginsAdded(frame), area).marginsRemoved(frame);
+    window->setGeometry(placed);
+}
+
+// Fits its window to the screen each time the window is shown, before it
+// is on screen.
+class ScreenFitter : public QObject
 {
 public:
     using QObject::QObject;
@@ -78,24 +186,42 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            fitShownPages(static_cast<QToolBox *>(watched));
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            fit(static_cast<QWidget *>(watched), true);
         return false;
     }
 };
 
 } // namespace
 
-void fitPagesWithoutScrolling(QToolBox *box)
+void fitToScreen(QWidget *window)
 {
-    const QString name = QStringLiteral("pageFitter");
-    if (!box->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) {
-        auto *fitter = new PageFitter(box);
+    const QString name = QStringLiteral("screenFitter");
+    if (!window->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) {
+        auto *fitter = new ScreenFitter(window);
         fitter->setObjectName(name);
-        box->installEventFilter(fitter);
+        window->installEventFilter(fitter);
     }
-    if (box->isVisible())
-        fitShownPages(box);
+}
+
+void refitOnScreen(QWidget *window)
+{
+    if (window->isVisible())
+        fit(window, false);
+}
+
+QPixmap picture(const QString &name)
+{
+    const QString path = QStringLiteral(":/images/") + name;
+    if (qGuiApp->devicePixelRatio() > 1.0) {
+        QString twice = path;
+        twice.insert(twice.lastIndexOf('.'), QStringLiteral("@2x"));
+        // The reader takes the ratio 2 from the name.
+        const QPixmap sharp(twice);
+        if (!sharp.isNull())
+            return sharp;
+    }
+    return QPixmap(path);
 }
 
 int cellTextWidth(const QTableWidget *table, const QString &text)

@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QSize>
 
+class QPixmap;
 class QProgressBar;
 class QString;
 class QTableWidget;
-class QToolBox;
 class QWidget;
 
 // Resizes a form to its design size, grown to what its layout needs.
@@ -20,10 +20,24 @@ void resizeToDesign(QWidget *form, const QSize &designSize);
 // a text changes, for the label first, then for its window.
 void growToContents(QWidget *widget, const QSize &designMinimum);
 
-// Gives every page of a tool box the room of its largest page, so that the
-// window grows until no page needs scroll bars: whenever the box is shown,
-// and at once when it is shown already.
-void fitPagesWithoutScrolling(QToolBox *box);
+// Fits a window to the screen its parent is on, each time it is shown. It
+// opens at its full size (its size grown until no page of its tool boxes
+// needs a scroll bar) where the screen has room, and smaller where it has
+// not, so that only the pages that do not fit scroll; it is never larger
+// than the screen's available area less the window frame. It is placed
+// centred on its parent and moved wholly inside that area, frame included.
+// Its minimum keeps only the width that shows the widest page without a
+// horizontal scroll bar, so the user can make it lower.
+void fitToScreen(QWidget *window);
+
+// Fits a shown window again after its contents grew: as fitToScreen, but it
+// keeps its place unless it now reaches out of the available area.
+void refitOnScreen(QWidget *window);
+
+// A built-in picture (":/images/<name>") drawn for the screens' device pixel
+// ratio: above 1 the picture drawn at twice the size, "<name>@2x.png", as
+// QIcon takes it by itself.
+QPixmap picture(const QString &name);
 
 // The width a table column needs to show text whole in one of its cells.
 int cellTextWidth(const QTableWidget *table, const QString &text);

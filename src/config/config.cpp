@@ -89,8 +89,8 @@ Config::Config(QWidget *parent, const char *name, bool, Qt::WindowFlags fl)
     setForegroundColour(textLabelSN, QColor(0, 0, 255));
     setForegroundColour(textLabelFSN, QColor(0, 0, 255));
     languageChange();
-    fitPagesWithoutScrolling(toolBox1);
     resizeToDesign(this, QSize(490, 640));
+    fitToScreen(this);
 
     connect(pushButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(pushButtonChanPass, &QPushButton::clicked, this, &Config::ChangePass);

@@ -12,6 +12,7 @@ NewPas::NewPas(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl
     setupUi(this);
     languageChange();
     resizeToDesign(this, QSize(243, 186));
+    fitToScreen(this);
 
     connect(pushButtonNP1, &QPushButton::clicked, this, &NewPas::check);
     connect(pushButtonNP2, &QPushButton::clicked, this, &QDialog::reject);

@@ -13,6 +13,7 @@ ChangeIP::ChangeIP(QWidget *parent, const char *name, bool modal, Qt::WindowFlag
     setupUi(this);
     languageChange();
     resizeToDesign(this, QSize(276, 129));
+    fitToScreen(this);
     connect(pushButtonN1, &QPushButton::clicked, this, &QDialog::accept);
     connect(pushButtonN2, &QPushButton::clicked, this, &QDialog::reject);
     init();

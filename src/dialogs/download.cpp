@@ -10,6 +10,7 @@ Download::Download(QWidget *parent, const char *name, bool modal, Qt::WindowFlag
     setupUi(this);
     languageChange();
     resizeToDesign(this, QSize(238, 48));
+    fitToScreen(this);
 }
 
 void Download::SetProg(int progress, int total)

@@ -8,8 +8,11 @@ InfoMes2::InfoMes2(QWidget *parent, const char *name, bool modal, Qt::WindowFlag
     setObjectName(name ? name : "InfoMes2");
     setModal(modal);
     setupUi(this);
+    // Drawn for the screen's pixel ratio, so set here and not in the form.
+    pixmapLabelIM1->setPixmap(picture("info2.png"));
     languageChange();
     resizeToDesign(this, QSize(400, 116));
+    fitToScreen(this);
     connect(pushButtonIMOK, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -8,9 +8,12 @@ InfoMessage::InfoMessage(QWidget *parent, const char *name, bool modal, Qt::Wind
     setObjectName(name ? name : "InfoMessage");
     setModal(modal);
     setupUi(this);
+    // Drawn for the screen's pixel ratio, so set here and not in the form.
+    pixmapLabelInfo->setPixmap(picture("info2.png"));
     designMinimum = minimumSize();
     languageChange();
     resizeToDesign(this, QSize(400, 114));
+    fitToScreen(this);
     connect(pushButtonInf1, &QPushButton::clicked, this, &QDialog::accept);
     connect(pushButtonInf2, &QPushButton::clicked, this, &QDialog::reject);
     // No comes first, so Space alone does not confirm. With only two buttons
@@ -25,6 +28,8 @@ void InfoMessage::showText(const QString &text, const QColor &colour)
     setForegroundColour(textLabel6, colour);
     textLabel6->setText(text);
     growToContents(this, designMinimum);
+    // A box already up keeps to the screen as it grows.
+    refitOnScreen(this);
 }
 
 void InfoMessage::languageChange()

@@ -10,6 +10,7 @@ TolmAbout::TolmAbout(QWidget *parent, const char *name, Qt::WindowFlags fl)
     setupUi(this);
     languageChange();
     resizeToDesign(this, QSize(258, 110));
+    fitToScreen(this);
     connect(pushButtonAbout, &QPushButton::clicked, this, &QWidget::close);
 }
 

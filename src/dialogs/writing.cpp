@@ -8,8 +8,11 @@ Writing::Writing(QWidget *parent, const char *name, bool modal, Qt::WindowFlags 
     setObjectName(name ? name : "Writing");
     setModal(modal);
     setupUi(this);
+    // Drawn for the screen's pixel ratio, so set here and not in the form.
+    pixmapLabel1->setPixmap(picture("info2.png"));
     languageChange();
     resizeToDesign(this, QSize(297, 100));
+    fitToScreen(this);
 }
 
 void Writing::SetVersion(const QString &text)

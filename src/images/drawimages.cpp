@@ -36,8 +36,9 @@ const QColor RedLine(0x8e, 0x1a, 0x14);
 const QColor Gold(0xf2, 0xb6, 0x32);
 const QColor GoldLine(0x8a, 0x62, 0x12);
 
-// Converts a length in output pixels to grid units, so outlines stay about
-// one pixel wide at every icon size.
+// Converts a length in the icon's pixels to grid units, so outlines stay about
+// one pixel wide at every icon size, and two device pixels in the icon drawn
+// at twice its size.
 double px(const QPainter &p, double pixels)
 {
     const QTransform &t = p.transform();
@@ -402,9 +403,12 @@ const Icon icons[] = {
     {"info2.png", 48, 48, drawInfoSign},
 };
 
-QImage render(const Icon &icon)
+// Draws an icon at its size times the given ratio. The painter works in the
+// icon's own pixels at any ratio, so outlines keep their width in them.
+QImage render(const Icon &icon, int ratio)
 {
-    QImage image(icon.width, icon.height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(icon.width * ratio, icon.height * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -429,18 +433,25 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Each icon at its size, and at twice its size for screens scaled above
+    // 100 %, as "<name>@2x.png", where Qt looks for it.
     for (const Icon &icon : icons) {
-        QImage image = render(icon);
-        if (QString::fromLatin1(icon.name) == QLatin1String("Tolm.png"))
-            image = image.convertToFormat(QImage::Format_Indexed8, logoPalette(),
-                                          Qt::ThresholdDither);
-        else
-            image = image.convertToFormat(QImage::Format_ARGB32);
+        for (const int ratio : {1, 2}) {
+            QImage image = render(icon, ratio);
+            if (QString::fromLatin1(icon.name) == QLatin1String("Tolm.png"))
+                image = image.convertToFormat(QImage::Format_Indexed8, logoPalette(),
+                                              Qt::ThresholdDither);
+            else
+                image = image.convertToFormat(QImage::Format_ARGB32);
 
-        const QString path = dir.filePath(QString::fromLatin1(icon.name));
-        if (!image.save(path, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+            QString name = QString::fromLatin1(icon.name);
+            if (ratio > 1)
+                name.insert(name.lastIndexOf('.'), QStringLiteral("@%1x").arg(ratio));
+            const QString path = dir.filePath(name);
+            if (!image.save(path, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
         }
     }
     return 0;

@@ -15,6 +15,8 @@ MainWindow::MainWindow(QWidget *parent, const char *name, bool modal, Qt::Window
     setObjectName(name ? name : "MainWindow");
     setModal(modal);
     setupUi(this);
+    // Drawn for the screen's pixel ratio, so set here and not in the form.
+    pixmapLabel2->setPixmap(picture("UPS.png"));
     // The table starts with a current cell that nothing has selected, so the
     // first click into it changes the current device only when it moves.
     MainTable->selectionModel()->setCurrentIndex(MainTable->model()->index(0, 0),

@@ -13,6 +13,7 @@ DateTime::DateTime(QWidget *parent, const char *name, bool modal, Qt::WindowFlag
     // Its design minimum is narrower than four digits in most fonts.
     spinBoxYe->setMinimumWidth(qMax(spinBoxYe->minimumWidth(), spinBoxYe->sizeHint().width()));
     resizeToDesign(this, QSize(244, 187));
+    fitToScreen(this);
     connect(pushButtonDT1, &QPushButton::clicked, this, &QDialog::accept);
     connect(pushButtonDT2, &QPushButton::clicked, this, &QDialog::reject);
     for (QSpinBox *box : {spinBoxYe, spinBoxMo, spinBoxDa, spinBoxHo, spinBoxMi, spinBoxSe})

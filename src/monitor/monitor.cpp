@@ -63,6 +63,7 @@ Monitor::Monitor(QWidget *parent, const char *name, bool modal, Qt::WindowFlags 
     buttonGroup1Layout->setAlignment(Qt::AlignTop);
     languageChange();
     resizeToDesign(this, QSize(587, 616));
+    fitToScreen(this);
     connect(pushButtonMC, &QPushButton::clicked, this, &QWidget::close);
     connect(radioButtonD, &QRadioButton::clicked, this, &Monitor::showData);
     connect(radioButtonM, &QRadioButton::clicked, this, &Monitor::showData);
@@ -78,7 +79,6 @@ void Monitor::init()
         table->setColumnWidth(0, qMax(130, timeColumnWidth(table)));
         showAllColumns(table);
     }
-    fitPagesWithoutScrolling(toolBoxMon);
 }
 
 void Monitor::clearLogs()
@@ -126,7 +126,7 @@ void Monitor::showData()
         table->setColumnWidth(1, qMax(350, longestCellWidth(table, 1)));
         showAllColumns(table);
     }
-    fitPagesWithoutScrolling(toolBoxMon);
+    refitOnScreen(this);
 }
 
 void Monitor::languageChange()

@@ -30,15 +30,22 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        const QImage image(":/images/" + name);
-        QCOMPARE(image.size(), size);
-        if (name == "Tolm.png") {
-            QCOMPARE(image.format(), QImage::Format_Indexed8);
-            QCOMPARE(image.colorCount(), 32);
-            QVERIFY(!image.hasAlphaChannel());
-        } else {
-            QCOMPARE(image.depth(), 32);
-            QVERIFY(image.hasAlphaChannel());
+        // Each image is drawn at twice its size as well, for scaled screens.
+        for (const int ratio : {1, 2}) {
+            QString path = ":/images/" + name;
+            if (ratio > 1)
+                path.insert(path.lastIndexOf('.'), QString("@%1x").arg(ratio));
+            const QImage image(path);
+            QCOMPARE(image.size(), size * ratio);
+            QCOMPARE(image.devicePixelRatio(), qreal(ratio));
+            if (name == "Tolm.png") {
+                QCOMPARE(image.format(), QImage::Format_Indexed8);
+                QCOMPARE(image.colorCount(), 32);
+                QVERIFY(!image.hasAlphaChannel());
+            } else {
+                QCOMPARE(image.depth(), 32);
+                QVERIFY(image.hasAlphaChannel());
+            }
         }
     }
 

@@ -1,27 +1,17 @@
-#include "changeip.h"
 #include "config.h"
-#include "datetime.h"
 #include "download.h"
-#include "infomes2.h"
-#include "infomessage.h"
+#include "everywindow.h"
 #include "mainwindowprobe.h"
 #include "messageerr.h"
 #include "messages.h"
 #include "monitor.h"
-#include "newpas.h"
-#include "password.h"
 #include "simnetwork.h"
 #include "testregistry.h"
-#include "tolmabout.h"
-#include "writing.h"
-
-#include "../monitor/testrecords.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,19 +28,6 @@ namespace {
 // A firmware file where users keep them, and the longest version text.
 const QString kPath = "/home/administrator/Downloads/firmware/tolm-firmware-255.255.255.bin";
 const QString kVersion = "255.255.255";
-
-// Whether the whole of a widget lies inside its window, not clipped by any
-// widget between them (a scroll area's viewport, a page, the window).
-bool wholeInWindow(QWidget *widget, QWidget *window)
-{
-    QRect rect = widget->rect();
-    for (QWidget *w = widget; w != window; w = w->parentWidget()) {
-        rect.translate(w->pos());
-        if ((rect & w->parentWidget()->rect()) != rect)
-            return false;
-    }
-    return true;
-}
 
 // The width a push button needs for its icon and text. Its size hint says
 // more: the style gives every button with a text at least 80 pixels.
@@ -160,35 +137,6 @@ QStringList cutParts(QWidget *window)
     return cut;
 }
 
-// The main window with the longest texts its table can show: 15-character
-// names, the battery status, the largest event count and address.
-void fillWithLongestRows(MainWindow &window)
-{
-    const QStringList longest = {QString(15, 'W'), "BATTERY", "65535", "255.255.255.255"};
-    for (int row = 0; row < window.MainTable->rowCount(); ++row)
-        for (int column = 0; column < 4; ++column)
-            window.MainTable->setItem(row, column, new QTableWidgetItem(longest[column]));
-}
-
-// Every log full, every weekday among the times, each message all 63
-// characters.
-void fillWithLongestRecords(Monitor &monitor)
-{
-    const QByteArray text =
-        "UPS 4 on battery: 100 % capacity left, shutdown in 59 min 59 s!";
-    for (int slot = 0; slot < 60; ++slot) {
-        QByteArray record = logRecord({99, 12, 28, slot % 7, 23, 58, 58}, text);
-        monitor.setData1(bytes(record), slot * logrecord::Length, logrecord::Length);
-        if (slot < 10) {
-            monitor.setData2(bytes(record), slot * logrecord::Length, logrecord::Length);
-            monitor.setData3(bytes(record), slot * logrecord::Length, logrecord::Length);
-        }
-    }
-    monitor.showData();
-    unsigned char status[6] = {1, 0, 1, 0, 1, 0};
-    monitor.ShowStat(status);
-}
-
 // Notes the paint events of the scan box and of its bar, with the step the
 // bar shows when it is painted.
 class ScanPaints : public QObject
@@ -263,57 +211,11 @@ private slots:
 
         // Boxes have the main window's stand-in as their owner, as in the program.
         QWidget owner;
-        std::unique_ptr<QWidget> made;
-        if (window == "error") {
-            auto *box = new MessageErr(&owner, "mes", true);
-            box->ShowText(text, QColor(100, 10, 10));
-            made.reset(box);
-        } else if (window == "question") {
-            auto *box = new InfoMessage(&owner, "info", true);
-            box->showText(text, QColor(0, 0, 120));
-            made.reset(box);
-        } else if (window == "information") {
-            auto *box = new InfoMes2(&owner, "mse", true);
-            box->SetText(text);
-            made.reset(box);
-        } else if (window == "upload") {
-            auto *box = new Writing(&owner, "Wri", false);
-            box->SetVersion(text);
-            made.reset(box);
-        } else if (window == "main") {
-            auto *main = new MainWindow;
-            fillWithLongestRows(*main);
-            main->textLabelOFF->setText(text);
-            made.reset(main);
-        } else if (window == "password") {
-            made.reset(new Password(&owner, "pas", true));
-        } else if (window == "new IP") {
-            auto *dialog = new ChangeIP(&owner, "info", true);
-            dialog->L1text("255.255.255.255");
-            made.reset(dialog);
-        } else if (window == "new password") {
-            made.reset(new NewPas(&owner, "newpassword", true));
-        } else if (window == "about") {
-            made.reset(new TolmAbout(&owner, "about", Qt::Dialog));
-        } else if (window == "clock") {
-            auto *dialog = new DateTime(&owner, "datumacas", true);
-            unsigned char time[7] = {99, 12, 28, 3, 23, 58, 58};
-            dialog->setData(time);
-            made.reset(dialog);
-        } else if (window == "scan") {
-            made.reset(new Download(&owner, "mse", true));
-        } else if (window == "monitor") {
-            auto *monitor = new Monitor(&owner, "Monitor", true);
-            fillWithLongestRecords(*monitor);
+        std::unique_ptr<QWidget> made = makeWindow(window, text, &owner);
+        if (auto *monitor = qobject_cast<Monitor *>(made.get()))
             monitor->toolBoxMon->setCurrentIndex(page);
-            made.reset(monitor);
-        } else if (window == "configuration") {
-            auto *config = new Config(&owner, "Configure", true);
-            config->textLabelSN->setText("FFFFFFFFFFFF");
-            config->textLabelFSN->setText(kVersion);
+        else if (auto *config = qobject_cast<Config *>(made.get()))
             config->toolBox1->setCurrentIndex(page);
-            made.reset(config);
-        }
         QVERIFY(made);
         made->show();
         QVERIFY(QTest::qWaitForWindowExposed(made.get()));
