@@ -56,6 +56,7 @@ bool MainWindow::ShowMonitor()
     int records = -1;
     int failures = 0;
     monitorreply::LogSlots logSlots;
+    monitorreply::TakenReplies taken;
 
     if (!askPassword())
         return false;
@@ -103,21 +104,11 @@ bool MainWindow::ShowMonitor()
         frame::putHeader(rxBuf.data(), 5, 0, 1);
         rxBuf[3] = static_cast<unsigned char>(index);
         // Surplus answers to an earlier request would become the next
-        // records; a late answer to this request still counts for it.
+        // records. The discard removes only what has already arrived; the
+        // read passes over what comes later.
         discardQueued();
         SendFrame(rxBuf.data(), udpPort);
-        rxBuf.fill(0);
-        bool got = ReadReply(rxBuf.data(), false);
-        if (!got) {
-            waitForMore(300);
-            got = ReadReply(rxBuf.data(), false);
-        }
-        if (!got) {
-            waitForMore(500);
-            got = ReadReply(rxBuf.data(), true);
-        }
-
-        if (!got) {
+        if (!readRecordAnswer(taken)) {
             // A lost record is asked again, except record 0.
             ++failures;
             if (index > 0)
@@ -146,6 +137,43 @@ bool MainWindow::ShowMonitor()
     }
     if (failures > 10)
         showError(msg::MonitorTimeout, QColor(150, 10, 10));
+    return true;
+}
+
+bool MainWindow::readRecordAnswer(monitorreply::TakenReplies &taken)
+{
+    // Only a record reply answers. A copy of one already taken is kept back
+    // and is this record's answer only when nothing else comes: two records
+    // of a log may be alike, byte 3 included.
+    QByteArray kept;
+    const ReplyTest answers = [&](const unsigned char *reply, qint64 length) {
+        if (!monitorreply::isRecordReply(reply, length))
+            return false;
+        if (!taken.isCopy(reply, length))
+            return true;
+        kept = QByteArray(reinterpret_cast<const char *>(reply), int(length));
+        return false;
+    };
+    rxBuf.fill(0);
+    bool got = readAnswer(rxBuf.data(), answers);
+    if (!got) {
+        waitForMore(300);
+        got = readAnswer(rxBuf.data(), answers);
+    }
+    if (!got) {
+        waitForMore(500);
+        got = readAnswer(rxBuf.data(), answers);
+    }
+    if (!got && !kept.isEmpty()) {
+        std::copy(kept.begin(), kept.end(), rxBuf.begin());
+        replyLength = kept.size();
+        got = true;
+    }
+    if (!got) {
+        showNoReply();
+        return false;
+    }
+    taken.add(rxBuf.data(), replyLength);
     return true;
 }
 

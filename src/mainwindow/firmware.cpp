@@ -135,8 +135,9 @@ void MainWindow::uploadStep()
     std::array<unsigned char, frame::ChunkLength> chunk{};
     firmware::putChunk(chunk.data(), fwImage.data(), fwSeq);
     // What is queued answers an earlier chunk (late, or sent twice): taken
-    // for this one, it would skip a chunk the device never stored. A late
-    // answer costs one repeat.
+    // for this one, it would skip a chunk the device never stored. The
+    // discard removes only what has already arrived; an answer that comes
+    // after it is still taken for this chunk.
     discardQueued();
     SendFrame(chunk.data(), frame::DevicePort);
     if (cancelled)

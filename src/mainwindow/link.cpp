@@ -95,7 +95,7 @@ bool MainWindow::readStandardReply(std::array<unsigned char, BufferSize> &buffer
     return ReadReply(buffer.data(), true);
 }
 
-qint64 MainWindow::takeDatagram(unsigned char *into)
+qint64 MainWindow::takeDatagram(unsigned char *into, const ReplyTest &answers)
 {
     // Datagrams are read aside first, so that one that is dropped leaves no
     // trace in the caller's buffer. The extra byte tells a datagram too long
@@ -120,6 +120,8 @@ qint64 MainWindow::takeDatagram(unsigned char *into)
             continue;
         if (!isFromPeer(sender))
             continue;
+        if (answers && !answers(datagram.data(), frame::contentLength(length)))
+            continue;
         std::copy_n(datagram.data(), length, into);
         taken = length;
         break;
@@ -131,7 +133,15 @@ qint64 MainWindow::takeDatagram(unsigned char *into)
 
 bool MainWindow::ReadReply(unsigned char *dest, bool showError)
 {
-    const qint64 length = takeDatagram(rxBuf.data());
+    const bool read = readAnswer(dest, {});
+    if (!read && showError)
+        showNoReply();
+    return read;
+}
+
+bool MainWindow::readAnswer(unsigned char *dest, const ReplyTest &answers)
+{
+    const qint64 length = takeDatagram(rxBuf.data(), answers);
     if (length >= 0) {
         const qint64 content = frame::contentLength(length);
         if (dest != rxBuf.data())
@@ -148,10 +158,15 @@ bool MainWindow::ReadReply(unsigned char *dest, bool showError)
     if (missCount > 50) {
         StopAllTimers();
         pollMode = 1;
-        if (showError)
-            this->showError(msg::NoReply, QColor(100, 10, 10));
     }
     return false;
+}
+
+void MainWindow::showNoReply()
+{
+    // Only once the read has given the device up.
+    if (missCount > 50)
+        showError(msg::NoReply, QColor(100, 10, 10));
 }
 
 void MainWindow::showError(const QString &text, const QColor &colour)

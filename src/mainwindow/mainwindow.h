@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "monitorreply.h"
 #include "ui_mainwindow.h"
 
 #include <QDeadlineTimer>
@@ -8,6 +9,7 @@
 #include <QHostAddress>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QUdpSocket;
@@ -131,7 +133,21 @@ protected:
     void showError(const QString &text, const QColor &colour);
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
-    qint64 takeDatagram(unsigned char *into);
+    // Whether a datagram from the peer, its bytes as read less the last
+    // three, answers the request of the read under way. Any does when none
+    // is given.
+    using ReplyTest = std::function<bool(const unsigned char *reply, qint64 length)>;
+    // Reads the first answer queued or arriving within the wait under way;
+    // what does not answer is dropped and the wait goes on.
+    qint64 takeDatagram(unsigned char *into, const ReplyTest &answers = {});
+    // ReadReply without the no-reply message: a read that finds no answer
+    // may give the device up and stop the timers.
+    bool readAnswer(unsigned char *dest, const ReplyTest &answers);
+    // The no-reply message, when the last read gave the device up.
+    void showNoReply();
+    // Reads the answer to the record request just sent, within its three
+    // waits, into rxBuf.
+    bool readRecordAnswer(monitorreply::TakenReplies &taken);
     void sendDatagram(const unsigned char *buf, int length);
     // Before a command's first request: nothing queued is taken for its
     // reply.

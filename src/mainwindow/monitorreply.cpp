@@ -24,10 +24,15 @@ int recordsToAsk(int offered)
     return std::min(offered, MaxRecords);
 }
 
+bool isRecordReply(const unsigned char *reply, qint64 length)
+{
+    return length >= frame::PayloadOffset && frame::startsWith(reply, {5, 0, 1});
+}
+
 int recordLog(const unsigned char *reply, qint64 length)
 {
     // Byte 3, the record's number, is not looked at.
-    if (length < RecordReplyLength || !frame::startsWith(reply, {5, 0, 1}) || reply[4] > 2)
+    if (length < RecordReplyLength || !isRecordReply(reply, length) || reply[4] > 2)
         return -1;
     return reply[4];
 }
@@ -48,6 +53,17 @@ Placement LogSlots::place(const unsigned char *reply, qint64 length)
     if (placement.log >= 0)
         placement.offset = take(placement.log) * logrecord::Length;
     return placement;
+}
+
+void TakenReplies::add(const unsigned char *reply, qint64 length)
+{
+    m_replies.insert(QByteArray(reinterpret_cast<const char *>(reply), length));
+}
+
+bool TakenReplies::isCopy(const unsigned char *reply, qint64 length) const
+{
+    return m_replies.contains(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(reply), length));
 }
 
 } // namespace monitorreply

@@ -3,6 +3,9 @@
 
 #include "records.h"
 
+#include <QByteArray>
+#include <QSet>
+
 #include <array>
 
 // The device's answers to the monitor command: the status reply, which
@@ -34,6 +37,9 @@ struct StatusReply {
 StatusReply decodeStatus(const unsigned char *reply, qint64 length);
 // The number of records to ask for; -1 (no status) stays -1.
 int recordsToAsk(int offered);
+// Whether a datagram (as read, less its last three bytes) is a record reply,
+// whole or cut short; only such a reply answers a record request.
+bool isRecordReply(const unsigned char *reply, qint64 length);
 // The log a record reply goes to: 0 UPS log, 1 successful logins, 2 failed
 // logins; -1 for a reply that is no whole record reply or names no log.
 int recordLog(const unsigned char *reply, qint64 length);
@@ -58,6 +64,20 @@ public:
 
 private:
     std::array<int, 3> m_next{};
+};
+
+// The record replies one monitor read has taken, as read. A device that
+// repeats its answers sends a copy moments after the window has cleared its
+// queue, where it would become the next record.
+class TakenReplies
+{
+public:
+    void add(const unsigned char *reply, qint64 length);
+    // Whether this reply repeats one already taken, byte for byte.
+    bool isCopy(const unsigned char *reply, qint64 length) const;
+
+private:
+    QSet<QByteArray> m_replies;
 };
 
 } // namespace monitorreply

@@ -56,6 +56,14 @@ inline void takeBurstsWhole(MainWindowProbe &window, const SimNetwork &net)
     });
 }
 
+// Undoes takeBurstsWhole: the window reads each datagram as it comes, so a
+// copy sent right after its answer may arrive after the window has cleared
+// its queue, or before.
+inline void takeBurstsAsTheyCome(MainWindowProbe &window)
+{
+    QObject::disconnect(window.udpSock, &QUdpSocket::readyRead, nullptr, nullptr);
+}
+
 // The setting of every command test: one simulated device, made current in
 // a fresh main window, and the script that answers the window's dialogs.
 class CommandTest : public QObject

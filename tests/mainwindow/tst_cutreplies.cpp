@@ -179,28 +179,37 @@ private slots:
     }
 
     // A record reply cut short: the record is taken as an answer, so the
-    // next one is asked, but nothing of it is stored or shown.
+    // next one is asked, but nothing of it is stored or shown. Cut inside
+    // its first three bytes it is no record reply: the record is asked
+    // again after the read's three waits.
     void cutRecordReply_data()
     {
         QTest::addColumn<int>("length");
+        QTest::addColumn<int>("asked");
         QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("message");
         // The reply is 75 bytes and the trailer.
-        for (int length : {0, 8, 12, 40, 77})
-            QTest::addRow("%d bytes", length) << length << QStringList({"entry 0", "entry 2"});
-        QTest::newRow("78 bytes, whole") << 78 << entries(3);
+        for (int length : {0, 5})
+            QTest::addRow("%d bytes", length) << length << 4 << entries(3) << kNoReply;
+        for (int length : {6, 8, 12, 40, 77})
+            QTest::addRow("%d bytes", length)
+                << length << 3 << QStringList({"entry 0", "entry 2"}) << QString();
+        QTest::newRow("78 bytes, whole") << 78 << 3 << entries(3) << QString();
     }
 
     void cutRecordReply()
     {
         QFETCH(int, length);
+        QFETCH(int, asked);
         QFETCH(QStringList, shown);
+        QFETCH(QString, message);
         for (int i = 0; i < 3; ++i)
             device()->addLog(0, logRecord(i));
         const QByteArray full = simReply(simBytes({5, 0, 1, 1, 0}) + logRecord(1));
         device()->addRule(SimRule::on(simBytes({5, 0, 1, 1})).reply(full.left(length)));
-        QCOMPARE(readMonitor().size(), 3);
+        QCOMPARE(readMonitor().size(), asked);
         QCOMPARE(shownMessages(window->monitorDlg->tableUL), shown);
-        QVERIFY(window->errDlg->isHidden());
+        QCOMPARE(errorText(*window), message);
     }
 
     // The configuration reply cut short: the dialog does not open, so

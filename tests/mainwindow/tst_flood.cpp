@@ -322,8 +322,8 @@ private slots:
     }
 
     // The monitor read asks many things in a row: the copy left queued by
-    // each answer is discarded before the next request, so no copy is taken
-    // for another record.
+    // each answer is discarded before the next request, or passed over when
+    // it comes after, so no copy is taken for another record.
     void monitorOfADeviceAnsweringTwice()
     {
         addLogs(4);

@@ -179,37 +179,82 @@ private slots:
         QCOMPARE(window->frameLen, 959);
     }
 
-    // Answers to earlier requests for a record wait in the queue when the
-    // device stalls or answers twice; none of them becomes the next record.
-    // An answer late within its request's waits still counts.
+    // A device that stalls or repeats its answers: whatever it repeats, and
+    // whenever the repeat arrives, no answer becomes another record, none is
+    // lost, and two records alike are both shown, at every opening. The copy
+    // of an answer sent with the next request comes after the window cleared
+    // its queue, as it may on any network.
     void eachRecordIsShownOnce_data()
     {
         QTest::addColumn<SimRule>("rule");
+        QTest::addColumn<bool>("burstsWhole");
+        QTest::addColumn<int>("indexByte");
+        QTest::addColumn<bool>("alike");
         QTest::addColumn<QString>("message");
         const auto record = [](int k) { return SimRule::on(simBytes({5, 0, 1, k})); };
+        const SimRule twice = SimRule().always().duplicate();
         // Asked again each second, after the read's three waits: the stall
         // ends inside the fifth request's last wait (4500 to 5000 ms), with
         // five answers.
         QTest::newRow("device stalls 4.75 s at record 3")
-            << record(3).stall(4750).always() << kNoReply;
-        QTest::newRow("record answered three times") << record(1).duplicate(3) << QString();
+            << record(3).stall(4750).always() << true << -1 << false << kNoReply;
+        QTest::newRow("record answered three times")
+            << record(1).duplicate(3) << true << -1 << false << QString();
         // Inside the third wait, which runs from 500 to 1000 ms.
-        QTest::newRow("record answered late") << record(2).delay(750) << QString();
+        QTest::newRow("record answered late")
+            << record(2).delay(750) << true << -1 << false << QString();
+        QTest::newRow("every answer twice, the copy with the next request")
+            << SimRule(twice).copiesLate() << true << -1 << false << QString();
+        QTest::newRow("every answer twice, back to back")
+            << twice << false << -1 << false << QString();
+        QTest::newRow("every answer three times, the copies with the next request")
+            << SimRule(twice).duplicate(3).copiesLate() << true << -1 << false << QString();
+        QTest::newRow("every answer twice, the copy two requests later")
+            << SimRule(twice).copiesLate(2) << true << -1 << false << QString();
+        QTest::newRow("status answered twice")
+            << SimRule::on(SimRequest::MonitorStatus).duplicate().copiesLate() << true << -1
+            << false << QString();
+        QTest::newRow("fixed byte 3, records 10 and 11 alike, answered once")
+            << SimRule() << true << 0 << true << QString();
+        QTest::newRow("fixed byte 3, records 10 and 11 alike, every answer twice")
+            << SimRule(twice).copiesLate() << true << 0 << true << QString();
+        QTest::newRow("fixed byte 3, records 10 and 11 alike, every answer twice back to back")
+            << twice << false << 0 << true << QString();
     }
 
     void eachRecordIsShownOnce()
     {
         QFETCH(SimRule, rule);
+        QFETCH(bool, burstsWhole);
+        QFETCH(int, indexByte);
+        QFETCH(bool, alike);
         QFETCH(QString, message);
-        addLogs(0, 6);
+        constexpr int count = 30;
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            const int shown = alike && i == 11 ? 10 : i;
+            device()->addLog(0, logRecord(shown));
+            expected << QString("entry %1").arg(shown);
+        }
+        device()->setRecordIndexByte(indexByte);
         device()->addRule(rule);
-        script->password("tolm");
-        QVERIFY(window->ShowMonitor());
+        if (!burstsWhole)
+            takeBurstsAsTheyCome(*window);
 
-        QVERIFY(window->monitorDlg->isVisible());
-        QCOMPARE(shownMessages(window->monitorDlg->tableUL), entries({0, 1, 2, 3, 4, 5}));
-        QCOMPARE(errorText(*window), message);
-        QCOMPARE(window->frameLen, 959);
+        for (int opening = 0; opening < 2; ++opening) {
+            script = std::make_unique<ModalScript>();
+            script->password("tolm");
+            QVERIFY(window->ShowMonitor());
+
+            QVERIFY(window->monitorDlg->isVisible());
+            QCOMPARE(shownMessages(window->monitorDlg->tableUL), expected);
+            QCOMPARE(errorText(*window), opening == 0 ? message : QString());
+            QCOMPARE(window->frameLen, 959);
+            // The copies the device still holds go before the next opening,
+            // as on the wire they follow their answers within moments.
+            device()->releaseLateCopies();
+            window->errDlg->hide();
+        }
     }
 
     // A second read with fewer records shows only its own, in every log.

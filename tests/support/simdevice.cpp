@@ -108,6 +108,11 @@ void SimDevice::setReportedRecordCount(int count)
     update([&](SimDeviceState &s) { s.reportedRecordCount = count; });
 }
 
+void SimDevice::setRecordIndexByte(int value)
+{
+    update([&](SimDeviceState &s) { s.recordIndexByte = value; });
+}
+
 void SimDevice::setFirmwareStart(SimFirmwareStart start)
 {
     update([&](SimDeviceState &s) { s.firmwareStart = start; });
@@ -175,6 +180,7 @@ void SimDevice::release()
     m_socket = nullptr;
     m_release = nullptr;
     m_held.clear();
+    m_late.clear();
     m_foreign = nullptr;
 }
 
@@ -201,6 +207,7 @@ void SimDevice::handle(const QByteArray &request, const QHostAddress &sender, qu
     if (rule && rule->isLost())
         return;
     m_network->record({request, sender, port, m_address, broadcast, arrivedMs, kind});
+    sendLateCopies();
 
     QByteArray reply;
     {
@@ -232,6 +239,27 @@ void SimDevice::handle(const QByteArray &request, const QHostAddress &sender, qu
         timer->deleteLater();
     });
     timer->start(rule->delayMs());
+}
+
+void SimDevice::releaseLateCopies()
+{
+    QMetaObject::invokeMethod(m_socket, [this] { sendLateCopies(true); },
+                              Qt::BlockingQueuedConnection);
+}
+
+void SimDevice::sendLateCopies(bool all)
+{
+    QList<Late> due;
+    for (int i = 0; i < m_late.size();) {
+        if (--m_late[i].datagram.lateBy > 0 && !all) {
+            ++i;
+            continue;
+        }
+        due.append(m_late.takeAt(i));
+        due.last().datagram.lateBy = 0;
+    }
+    for (const Late &copy : due)
+        send({copy.datagram}, copy.to, copy.port);
 }
 
 void SimDevice::hold(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to,
@@ -281,6 +309,10 @@ void SimDevice::send(const QList<SimRule::Datagram> &datagrams, const QHostAddre
             QTimer::singleShot(datagram.pauseMs, Qt::PreciseTimer, m_socket,
                                [this, rest, to, port] { send(rest, to, port); });
             return;
+        }
+        if (datagram.lateBy > 0) {
+            m_late.append({datagram, to, port});
+            continue;
         }
         QUdpSocket *socket = datagram.fromForeign ? m_foreign : m_socket;
         if (socket)

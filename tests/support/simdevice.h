@@ -42,6 +42,7 @@ public:
     void setLogs(const QList<SimLogEntry> &logs);
     void addLog(quint8 type, const QByteArray &record);
     void setReportedRecordCount(int count);  // -1: the number of log entries
+    void setRecordIndexByte(int value);      // -1: record replies repeat the index asked
     void setFirmwareStart(SimFirmwareStart start);
     void setFirmwareChunkCodes(const QList<quint8> &codes);
     // The received chunks 0, 1, … in number order, the last copy of each,
@@ -50,6 +51,9 @@ public:
 
     void addRule(const SimRule &rule);
     void clearRules();
+    // Sends at once the copies that still wait for a later request
+    // (SimRule::copiesLate); they reach the receiver before this returns.
+    void releaseLateCopies();
 
     // The datagrams this device received (see SimNetwork::records).
     QList<SimRecord> records() const;
@@ -68,6 +72,8 @@ private:
                 bool broadcast, qint64 arrivedMs);
     std::optional<SimRule> takeRule(SimRequest kind, const QByteArray &request);
     void send(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to, quint16 port);
+    // A request came: sends the late copies that waited for it, or all.
+    void sendLateCopies(bool all = false);
     // Keeps an answer until the running stall ends.
     void hold(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to, quint16 port,
               int remainingMs);
@@ -86,6 +92,13 @@ private:
         quint16 port = 0;
     };
     QList<Held> m_held;
+    // Copies that wait for later requests (SimRule::copiesLate).
+    struct Late {
+        SimRule::Datagram datagram;
+        QHostAddress to;
+        quint16 port = 0;
+    };
+    QList<Late> m_late;
     QTimer *m_release = nullptr;
 };
 

@@ -50,6 +50,7 @@ struct SimDeviceState {
     QByteArray status;         // 6 bytes
     QList<SimLogEntry> logs;
     int reportedRecordCount = -1;  // -1: the number of log entries
+    int recordIndexByte = -1;      // byte 3 of every record reply; -1: the index asked
     QByteArray newIp;          // 4 bytes once a new-IP request came
     SimFirmwareStart firmwareStart = SimFirmwareStart::Accept;
     // Result code for the n-th chunk frame after a start; past the end the

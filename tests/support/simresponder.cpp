@@ -117,7 +117,8 @@ QByteArray monitorRecordReply(const SimDeviceState &state, const QByteArray &req
     const int index = byteAt(request, 3);
     // Past the last entry the device sends an empty UPS-log slot.
     const SimLogEntry entry = state.logs.value(index);
-    return simBytes({5, 0, 1, index, entry.type})
+    const int indexByte = state.recordIndexByte < 0 ? index : state.recordIndexByte;
+    return simBytes({5, 0, 1, indexByte, entry.type})
         + simFitted(entry.record, kSimLogRecordSize);
 }
 

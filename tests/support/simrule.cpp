@@ -56,6 +56,12 @@ SimRule &SimRule::duplicate(int copies)
     return *this;
 }
 
+SimRule &SimRule::copiesLate(int requests)
+{
+    m_copiesLateBy = requests;
+    return *this;
+}
+
 SimRule &SimRule::foreignFirst(const QByteArray &raw, int count)
 {
     m_foreign = raw;
@@ -131,7 +137,8 @@ QList<SimRule::Datagram> SimRule::datagrams(const QByteArray &deviceReply) const
     }
     if (reply && !m_silent) {
         for (int i = 0; i < m_copies; ++i)
-            out.append({*reply, false, i == 0 && !out.isEmpty() ? m_pauseMs : 0});
+            out.append({*reply, false, i == 0 && !out.isEmpty() ? m_pauseMs : 0,
+                        i == 0 ? 0 : m_copiesLateBy});
     }
     return out;
 }

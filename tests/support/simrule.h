@@ -23,6 +23,7 @@ public:
         QByteArray bytes;
         bool fromForeign = false;
         int pauseMs = 0;  // the pause before this datagram goes
+        int lateBy = 0;   // held until this many more requests have arrived
     };
 
     // A rule that matches every request.
@@ -45,6 +46,11 @@ public:
     SimRule &delay(int ms);
     // Sends the reply this many times.
     SimRule &duplicate(int copies = 2);
+    // The copies after the first reply go only when the device's `requests`-th
+    // next request arrives, just before its answer: the worst moment for a
+    // receiver that clears its queue before each request, at a moment the
+    // test chooses. Use with duplicate().
+    SimRule &copiesLate(int requests = 1);
     // Before the reply: these bytes from the foreign address (not a device),
     // `count` times (a flood when large).
     SimRule &foreignFirst(const QByteArray &raw, int count = 1);
@@ -83,6 +89,7 @@ private:
     bool m_lost = false;
     int m_delayMs = 0;
     int m_copies = 1;
+    int m_copiesLateBy = 0;
     std::optional<QByteArray> m_foreign;
     int m_oversizedSize = 0;
     int m_oversizedCount = 1;

@@ -51,7 +51,17 @@ bool onlyLoopback()
     return true;
 }
 
-void fillDevice(SimDevice *device, int number, const QString &password)
+// How every device answers, for trying the configurator against devices
+// that repeat themselves.
+struct Behaviour {
+    int records = -1;       // UPS log records; -1: three more than the device's number
+    bool twice = false;     // every answer sent twice, back to back
+    int indexByte = -1;     // byte 3 of every record reply; -1: the index asked
+    int alike = -1;         // this UPS log record repeats the one before it
+};
+
+void fillDevice(SimDevice *device, int number, const QString &password,
+                const Behaviour &behaviour)
 {
     static const char *const names[] = {"Server room", "Office", "Lab", "Warehouse",
                                         "Reception", "Workshop"};
@@ -71,13 +81,20 @@ void fillDevice(SimDevice *device, int number, const QString &password)
 
     const QDateTime now = QDateTime::currentDateTime();
     device->setClock(simDeviceTime(now));
-    for (int i = 0; i < 3 + number; ++i) {
+    const int records = behaviour.records < 0 ? 3 + number : behaviour.records;
+    QByteArray record;
+    for (int i = 0; i < records; ++i) {
         const QDateTime when = now.addSecs(-3600 * (i + 1) * number);
-        device->addLog(0, simLogRecord(when, i % 2 ? QStringLiteral("Power restored")
-                                                   : QStringLiteral("Power failure")));
+        if (i != behaviour.alike)
+            record = simLogRecord(when, i % 2 ? QStringLiteral("Power restored")
+                                              : QStringLiteral("Power failure"));
+        device->addLog(0, record);
     }
     device->addLog(1, simLogRecord(now.addSecs(-600), QStringLiteral("Login from 127.0.0.1")));
     device->addLog(2, simLogRecord(now.addSecs(-900), QStringLiteral("Bad password from 127.0.0.1")));
+    device->setRecordIndexByte(behaviour.indexByte);
+    if (behaviour.twice)
+        device->addRule(SimRule().always().duplicate());
 }
 
 QString describe(const SimRecord &record)
@@ -112,8 +129,26 @@ int main(int argc, char **argv)
     const QCommandLineOption passwordOption(QStringLiteral("password"),
                                             QStringLiteral("Password of every device (default tolm)."),
                                             QStringLiteral("TEXT"), QStringLiteral("tolm"));
+    const QCommandLineOption recordsOption(
+        QStringLiteral("records"),
+        QStringLiteral("UPS log records of every device (default: 3 more than its number)."),
+        QStringLiteral("N"));
+    const QCommandLineOption twiceOption(QStringLiteral("twice"),
+                                         QStringLiteral("Send every answer twice."));
+    const QCommandLineOption indexByteOption(
+        QStringLiteral("index-byte"),
+        QStringLiteral("Byte 3 of every log record reply (default: the index asked)."),
+        QStringLiteral("V"));
+    const QCommandLineOption alikeOption(
+        QStringLiteral("alike"),
+        QStringLiteral("UPS log record K repeats record K-1, byte for byte."),
+        QStringLiteral("K"));
     parser.addOption(devicesOption);
     parser.addOption(passwordOption);
+    parser.addOption(recordsOption);
+    parser.addOption(twiceOption);
+    parser.addOption(indexByteOption);
+    parser.addOption(alikeOption);
     parser.process(app);
 
     bool ok = false;
@@ -121,6 +156,24 @@ int main(int argc, char **argv)
     if (!ok || devices < 1 || devices > 250) {
         std::fprintf(stderr, "tolm-devsim: --devices takes a number from 1 to 250\n");
         return 2;
+    }
+    Behaviour behaviour;
+    behaviour.twice = parser.isSet(twiceOption);
+    const struct {
+        const QCommandLineOption &option;
+        int &value;
+    } numbers[] = {{recordsOption, behaviour.records},
+                   {indexByteOption, behaviour.indexByte},
+                   {alikeOption, behaviour.alike}};
+    for (const auto &number : numbers) {
+        if (!parser.isSet(number.option))
+            continue;
+        number.value = parser.value(number.option).toInt(&ok);
+        if (!ok || number.value < 0 || number.value > 255) {
+            std::fprintf(stderr, "tolm-devsim: --%s takes a number from 0 to 255\n",
+                         qPrintable(number.option.names().constFirst()));
+            return 2;
+        }
     }
     if (!onlyLoopback()) {
         std::fprintf(stderr,
@@ -137,7 +190,7 @@ int main(int argc, char **argv)
 
     SimNetwork network(devices);
     for (int i = 0; i < devices; ++i)
-        fillDevice(network.device(i), i + 1, parser.value(passwordOption));
+        fillDevice(network.device(i), i + 1, parser.value(passwordOption), behaviour);
     network.setObserver([](const SimRecord &record) {
         std::printf("%s\n", qPrintable(describe(record)));
         std::fflush(stdout);
