@@ -5,6 +5,7 @@
 #include "testregistry.h"
 
 #include <QTest>
+#include <algorithm>
 
 using namespace cmdtest;
 
@@ -229,9 +230,13 @@ private slots:
         QFETCH(int, indexByte);
         QFETCH(bool, alike);
         QFETCH(QString, message);
+        // The stall, the one row with a message, asks record 3 four times more.
+        const int repeats = message.isEmpty() ? 0 : 4;
         constexpr int count = 30;
         QStringList expected;
+        QList<int> allIndices;
         for (int i = 0; i < count; ++i) {
+            allIndices << i;
             const int shown = alike && i == 11 ? 10 : i;
             device()->addLog(0, logRecord(shown));
             expected << QString("entry %1").arg(shown);
@@ -250,6 +255,13 @@ private slots:
             QCOMPARE(shownMessages(window->monitorDlg->tableUL), expected);
             QCOMPARE(errorText(*window), opening == 0 ? message : QString());
             QCOMPARE(window->frameLen, 959);
+            // Each record is asked once, but in the stall.
+            QList<int> asked = askedIndices(settled());
+            const qsizetype requests = asked.size();
+            asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+            QCOMPARE(asked, allIndices);
+            QCOMPARE(requests, opening == 0 ? count + repeats : count);
+            net->clearRecords();
             // The copies the device still holds go before the next opening,
             // as on the wire they follow their answers within moments.
             device()->releaseLateCopies();
