@@ -116,7 +116,12 @@ QStringList pageFaults(QToolBox *box, bool filled)
         for (QWidget *field : widgets) {
             if (!field->isVisibleTo(page) || !isField(field, page))
                 continue;
-            area->ensureWidgetVisible(field, 0, 0);
+            // The whole field (for a line edit, ensureWidgetVisible() brings
+            // only its cursor into sight); ensureVisible() counts the pixel
+            // past the viewport's edge as inside.
+            const QRect inPage(field->mapTo(page, QPoint()), field->size());
+            area->ensureVisible(inPage.center().x(), inPage.center().y(),
+                                inPage.width() / 2 + 1, inPage.height() / 2 + 1);
             const QRect shown(field->mapTo(area->viewport(), QPoint()), field->size());
             if (!area->viewport()->rect().contains(shown))
                 faults << QString("page %1: %2 cannot be scrolled into sight")
