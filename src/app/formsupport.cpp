@@ -117,11 +117,42 @@ QMargins frameOf(const QWidget *window)
     return frame;
 }
 
-// The available area of the screen that the window's parent is on.
-QRect availableArea(const QWidget *window)
+// Room kept for a panel at the top and at the bottom of a screen whose work
+// area the toolkit cannot tell: the panels of common desktops are 24 to 48
+// pixels high (GNOME's top bar 32, Xfce's 30, Cinnamon's 40, KDE's 44).
+constexpr int PanelRoom = 48;
+
+// The screen a window opens on: its parent's, or its own (the primary one
+// until it is placed).
+const QScreen *screenOf(const QWidget *window)
 {
     const QWidget *parent = window->parentWidget();
-    return (parent ? parent->window() : window)->screen()->availableGeometry();
+    return (parent ? parent->window() : window)->screen();
+}
+
+// The available area of a screen. The toolkit divides the device pixels by
+// the scale and rounds, so at a scale other than 1 the area can end half a
+// pixel past a panel: it loses a pixel on each side.
+QRect availableArea(const QScreen *screen)
+{
+    QRect area = screen->availableGeometry();
+    if (screen->devicePixelRatio() != 1.0)
+        area.adjust(1, 1, -1, -1);
+    return area;
+}
+
+// The part of a screen a window of the given frame height may take. Where
+// the toolkit gives the whole screen as available (Wayland, several monitors
+// under X11, no window manager), the panels are unknown: the part keeps room
+// for one at the top and one at the bottom, or, for a window too high for
+// both, as much room at each as it can.
+QRect areaFor(const QScreen *screen, int frameHeight)
+{
+    const QRect area = availableArea(screen);
+    if (screen->availableGeometry() != screen->geometry())
+        return area;
+    const int room = qBound(0, (area.height() - frameHeight) / 2, PanelRoom);
+    return area.adjusted(0, room, 0, -room);
 }
 
 // Moves a rectangle wholly inside an area; one larger than the area keeps its
@@ -153,8 +184,8 @@ void fit(QWidget *window, bool centre)
     // Then the pages keep only their width as a minimum, and less of it where
     // the screen is narrower still.
     const QMargins frame = frameOf(window);
-    const QRect area = availableArea(window);
-    const QSize room = area.size().shrunkBy(frame);
+    const QScreen *screen = screenOf(window);
+    const QSize room = areaFor(screen, 0).size().shrunkBy(frame);
     for (int i = 0; i < boxes.size(); ++i)
         setPageRoom(boxes[i], pages[i].width(), 0);
     layOutNow(window);
@@ -166,13 +197,15 @@ void fit(QWidget *window, bool centre)
     }
 
     QRect placed(QPoint(), full.boundedTo(room).expandedTo(window->minimumSize()));
+    placed = placed.marginsAdded(frame);
+    const QRect area = areaFor(screen, placed.height());
     if (centre) {
         const QWidget *parent = window->parentWidget();
         placed.moveCenter(parent ? parent->window()->geometry().center() : area.center());
     } else {
-        placed.moveTopLeft(window->geometry().topLeft());
+        placed.moveTopLeft(window->geometry().marginsAdded(frame).topLeft());
     }
-    placed = movedInside(placed.marginsAdded(frame), area).marginsRemoved(frame);
+    placed = movedInside(placed, area).marginsRemoved(frame);
     window->setGeometry(placed);
 }
 

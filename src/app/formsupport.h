@@ -24,8 +24,10 @@ void growToContents(QWidget *widget, const QSize &designMinimum);
 // opens at its full size (its size grown until no page of its tool boxes
 // needs a scroll bar) where the screen has room, and smaller where it has
 // not, so that only the pages that do not fit scroll; it is never larger
-// than the screen's available area less the window frame. It is placed
-// centred on its parent and moved wholly inside that area, frame included.
+// than the screen's available area less the window frame, and where the
+// toolkit cannot tell that area (it gives the whole screen), it leaves room
+// for a panel at the top and at the bottom. It is placed centred on its
+// parent and moved wholly inside that area, frame included.
 // Its minimum keeps only the width that shows the widest page without a
 // horizontal scroll bar, so the user can make it lower.
 void fitToScreen(QWidget *window);
