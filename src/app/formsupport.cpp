@@ -166,11 +166,16 @@ QRect movedInside(QRect rect, const QRect &area)
     return rect;
 }
 
-void fit(QWidget *window, bool centre)
+// Where a fitted window goes: centred on its parent (a window without one on
+// its screen), where it was centred before it grew, or where the user put it.
+enum class Place { Centred, KeepCentre, KeepPlace };
+
+// Sizes a window, whose frame is given, to its screen and places it there;
+// returns the geometry it gave.
+QRect fit(QWidget *window, Place place, const QMargins &frame)
 {
-    if (!window->isWindow()
-        || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
+    // Where it is now, before its layout makes it grow.
+    const QRect before = window->geometry().marginsAdded(frame);
     // The full size: the window grown until every page shows whole.
     const QList<QToolBox *> boxes = window->findChildren<QToolBox *>();
     QList<QSize> pages;
@@ -181,11 +186,14 @@ void fit(QWidget *window, bool centre)
     layOutNow(window);
     const QSize full = window->size().expandedTo(window->minimumSizeHint());
 
+    // Where the user has put or sized a window, no panel is in the way.
+    const QScreen *screen = screenOf(window);
+    const bool usersPlace = place == Place::KeepPlace;
+    const QRect roomy = usersPlace ? availableArea(screen) : areaFor(screen, 0);
+    const QSize room = roomy.size().shrunkBy(frame);
+
     // Then the pages keep only their width as a minimum, and less of it where
     // the screen is narrower still.
-    const QMargins frame = frameOf(window);
-    const QScreen *screen = screenOf(window);
-    const QSize room = areaFor(screen, 0).size().shrunkBy(frame);
     for (int i = 0; i < boxes.size(); ++i)
         setPageRoom(boxes[i], pages[i].width(), 0);
     layOutNow(window);
@@ -196,51 +204,87 @@ void fit(QWidget *window, bool centre)
         layOutNow(window);
     }
 
-    QRect placed(QPoint(), full.boundedTo(room).expandedTo(window->minimumSize()));
+    // A window the user has sized keeps that size, as far as its contents let it.
+    const QSize size = usersPlace ? before.size().shrunkBy(frame) : full;
+    QRect placed(QPoint(), size.boundedTo(room).expandedTo(window->minimumSize()));
     placed = placed.marginsAdded(frame);
-    const QRect area = areaFor(screen, placed.height());
-    if (centre) {
-        const QWidget *parent = window->parentWidget();
+    const QWidget *parent = window->parentWidget();
+    const QRect area = usersPlace ? roomy : areaFor(screen, placed.height());
+    if (place == Place::Centred)
         placed.moveCenter(parent ? parent->window()->geometry().center() : area.center());
-    } else {
-        placed.moveTopLeft(window->geometry().marginsAdded(frame).topLeft());
-    }
+    else if (place == Place::KeepCentre)
+        placed.moveCenter(before.center());
+    else
+        placed.moveTopLeft(before.topLeft());
     placed = movedInside(placed, area).marginsRemoved(frame);
     window->setGeometry(placed);
+    return placed;
 }
 
-// Fits its window to the screen each time the window is shown, before it
-// is on screen.
+// Fits its window to the screen each time the window is shown, before it is
+// on screen, and again when it grows while shown. It keeps the geometry it
+// gave, to tell whether the user has moved or resized the window since.
 class ScreenFitter : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit ScreenFitter(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("screenFitter"));
+        window->installEventFilter(this);
+    }
+
+    void refit()
+    {
+        if (!m_window->isVisible() || !fittable())
+            return;
+        // Growing to a new minimum is no move of the user's.
+        const bool untouched = m_window->geometry().topLeft() == m_given.topLeft()
+            && m_window->size() == m_given.size().expandedTo(m_window->minimumSize());
+        fitWith(frameOf(m_window), untouched ? Place::KeepCentre : Place::KeepPlace);
+    }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && !event->spontaneous())
-            fit(static_cast<QWidget *>(watched), true);
+        if (event->type() == QEvent::Show && !event->spontaneous() && fittable())
+            fitWith(frameOf(m_window), Place::Centred);
         return false;
     }
+
+private:
+    bool fittable() const
+    {
+        return m_window->isWindow()
+            && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+
+    void fitWith(const QMargins &frame, Place place)
+    {
+        m_given = fit(m_window, place, frame);
+    }
+
+    QWidget *m_window;
+    QRect m_given;
 };
+
+ScreenFitter *fitterOf(QWidget *window)
+{
+    return window->findChild<ScreenFitter *>(QStringLiteral("screenFitter"),
+                                             Qt::FindDirectChildrenOnly);
+}
 
 } // namespace
 
 void fitToScreen(QWidget *window)
 {
-    const QString name = QStringLiteral("screenFitter");
-    if (!window->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) {
-        auto *fitter = new ScreenFitter(window);
-        fitter->setObjectName(name);
-        window->installEventFilter(fitter);
-    }
+    if (!fitterOf(window))
+        new ScreenFitter(window);
 }
 
 void refitOnScreen(QWidget *window)
 {
-    if (window->isVisible())
-        fit(window, false);
+    if (ScreenFitter *fitter = fitterOf(window))
+        fitter->refit();
 }
 
 QPixmap picture(const QString &name)

@@ -33,7 +33,9 @@ void growToContents(QWidget *widget, const QSize &designMinimum);
 void fitToScreen(QWidget *window);
 
 // Fits a shown window again after its contents grew: as fitToScreen, but it
-// keeps its place unless it now reaches out of the available area.
+// keeps its centre; one the user has moved or resized keeps its place and
+// size instead, as far as its contents let it. Either way it stays inside
+// the available area.
 void refitOnScreen(QWidget *window);
 
 // A built-in picture (":/images/<name>") drawn for the screens' device pixel

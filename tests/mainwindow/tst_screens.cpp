@@ -1,6 +1,8 @@
 #include "everywindow.h"
 #include "testregistry.h"
 
+#include "monitor.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -303,6 +305,57 @@ private slots:
                                                    .arg(cut.join(", "))));
             made->hide();
         }
+    }
+
+    void monitorKeepsItsPlaceAsRecordsArrive_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("left as opened") << "";
+        QTest::newRow("moved by the user") << "moved";
+        QTest::newRow("made lower by the user") << "lowered";
+    }
+
+    // The records arrive after the monitor is shown, and its columns widen
+    // to the longest message: it keeps its centre on the main window, or,
+    // moved or resized by the user, where and as high as the user left it,
+    // inside the screen. Opened again, it is centred again.
+    void monitorKeepsItsPlaceAsRecordsArrive()
+    {
+        QFETCH(QString, user);
+        QScreen *screen = ownerScreen();
+        QWidget owner;
+        QVERIFY(showOwner(owner));
+        putOwner(owner, false);
+        Monitor monitor(&owner, "Monitor", true);
+        QString fault = shownFault(&monitor, screen);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
+
+        // Up towards where a panel may be, or lower.
+        if (user == "moved")
+            monitor.move(monitor.pos() - QPoint(30, 20));
+        else if (user == "lowered")
+            monitor.resize(monitor.width(), qMax(monitor.minimumHeight(), monitor.height() - 20));
+        const QRect left = monitor.frameGeometry();
+        const int width = monitor.width();
+        showLongestRecords(monitor);
+        QVERIFY2(monitor.width() > width, "the columns did not widen");
+        fault = placementFault(&monitor, screen, user == "moved");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        if (user.isEmpty()) {
+            QVERIFY2(offCentre(&monitor, &owner).isEmpty(),
+                     qPrintable(offCentre(&monitor, &owner)));
+        } else {
+            QCOMPARE(monitor.frameGeometry().topLeft(), left.topLeft());
+            QCOMPARE(monitor.frameGeometry().height(), left.height());
+        }
+
+        monitor.hide();
+        fault = shownFault(&monitor, screen);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
+        monitor.showData();
+        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
     }
 
     void picturesAreDrawnForTheScreen_data()
