@@ -103,6 +103,12 @@ QMargins shownFrame(const QWidget *window)
                     qMax(0, frame.bottom()));
 }
 
+// A window with the frame the window system has put around it.
+QRect framed(const QWidget *window)
+{
+    return window->geometry().marginsAdded(shownFrame(window));
+}
+
 // The frame around a window: before it is on screen, its parent's is the
 // best guess, as the window manager decorates them alike.
 QMargins frameOf(const QWidget *window)
@@ -211,7 +217,7 @@ QRect fit(QWidget *window, Place place, const QMargins &frame)
     const QWidget *parent = window->parentWidget();
     const QRect area = usersPlace ? roomy : areaFor(screen, placed.height());
     if (place == Place::Centred)
-        placed.moveCenter(parent ? parent->window()->geometry().center() : area.center());
+        placed.moveCenter(parent ? framed(parent->window()).center() : area.center());
     else if (place == Place::KeepCentre)
         placed.moveCenter(before.center());
     else
@@ -244,10 +250,23 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && !event->spontaneous() && fittable())
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()
+            && fittable()) {
             fitWith(frameOf(m_window), Place::Centred);
+            // A window learns its own frame once the window manager has
+            // framed it; a window without a parent has had no guess at all.
+            m_awaitingFrame = true;
+            if (QWindow *handle = m_window->windowHandle())
+                handle->installEventFilter(this);
+        } else if (watched != m_window && event->type() == QEvent::Expose && m_awaitingFrame
+                   && static_cast<QWindow *>(watched)->isExposed()) {
+            m_awaitingFrame = false;
+            const QMargins frame = shownFrame(m_window);
+            if (frame != m_frame)
+                fitWith(frame, Place::Centred);
+        }
         return false;
     }
 
@@ -260,11 +279,14 @@ private:
 
     void fitWith(const QMargins &frame, Place place)
     {
+        m_frame = frame;
         m_given = fit(m_window, place, frame);
     }
 
     QWidget *m_window;
     QRect m_given;
+    QMargins m_frame;
+    bool m_awaitingFrame = false;
 };
 
 ScreenFitter *fitterOf(QWidget *window)

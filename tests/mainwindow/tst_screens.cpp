@@ -281,13 +281,13 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         for (const QString &window : everyWindow())
-            if (window != "main")
-                QTest::newRow(qPrintable(window)) << window;
+            QTest::newRow(qPrintable(window)) << window;
     }
 
     // Centred on a main window in the corner of the screen, each window is
     // moved inside it, frame included, with room for the panels, and its
-    // buttons are whole, on its first opening and the next.
+    // buttons are whole, on its first opening and the next. The main window
+    // opens on the primary screen.
     void everyWindowStaysInside()
     {
         QFETCH(QString, window);
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(showOwner(owner));
         putOwner(owner, true);
         const std::unique_ptr<QWidget> made = makeWindow(window, "There is no reply", &owner);
-        QScreen *screen = ownerScreen();
+        QScreen *screen = window == "main" ? QGuiApplication::primaryScreen() : ownerScreen();
         for (int opening = 1; opening <= 2; ++opening) {
             const QString fault = shownFault(made.get(), screen);
             QVERIFY2(fault.isEmpty(), qPrintable(QString("opening %1: %2").arg(opening).arg(fault)));
@@ -305,6 +305,29 @@ private slots:
                                                    .arg(cut.join(", "))));
             made->hide();
         }
+    }
+
+    // The main window opens at its design size where the screen has room for
+    // it and the panels, smaller where it has not, centred on its screen.
+    void mainWindowFitsTheScreen()
+    {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const std::unique_ptr<QWidget> main = makeWindow("main", QString(), nullptr);
+        // Its design size, or wider where the table's columns need it.
+        const QSize design = main->size().expandedTo(main->minimumSizeHint());
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        const QString fault = placementFault(main.get(), screen);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const QPoint off = main->frameGeometry().center() - screen->geometry().center();
+        QVERIFY2(off.manhattanLength() <= 2,
+                 qPrintable(QString("centred %1,%2 off").arg(off.x()).arg(off.y())));
+        const int margins = main->frameGeometry().height() - main->height();
+        if (design.height() + margins <= roomyHeight(screen))
+            QCOMPARE(main->size(), design);
+        else
+            QVERIFY2(main->height() < design.height(),
+                     qPrintable(QString("%1 px high").arg(main->height())));
     }
 
     void monitorKeepsItsPlaceAsRecordsArrive_data()
