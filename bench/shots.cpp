@@ -7,7 +7,10 @@
 // pictures the error box that follows. With --small-screen, on a laptop's
 // screen with a window manager and a panel, it pictures the whole screen
 // with the configuration dialog open; with --scaled, on a screen scaled to
-// 200 %, the main window after the scan.
+// 200 %, the main window after the scan. With --hold, on a desktop it cannot
+// picture itself (two monitors, a Wayland compositor), it opens the same
+// dialog over the main window on the last monitor, says "shown" and waits
+// for a line on its input, while scripts/screenshots takes the picture.
 
 #include "benchsupport.h"
 #include "benchwindow.h"
@@ -27,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -96,23 +100,21 @@ bool waitForPanel()
     return false;
 }
 
-// On a laptop's screen: the whole screen, frames and panel included, with
-// the configuration dialog open over the main window on its longest page.
-int pictureSmallScreen(PromptAnswers &answers)
+// Shows the main window, scans, and opens the configuration dialog over it
+// on its longest page; once the window manager has framed the dialog, hands
+// it to atFrame, then closes it.
+int showConfiguration(BenchWindow &window, PromptAnswers &answers,
+                      const std::function<void(QDialog *)> &atFrame)
 {
-    if (!waitForPanel())
-        return 1;
-    BenchWindow window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window, 5000) || !scanAndSelectFirst(window))
         return 1;
-    answers.formAction = [](QDialog *form) {
+    answers.formAction = [&atFrame](QDialog *form) {
         static_cast<Config *>(form)->toolBox1->setCurrentIndex(2);
         if (QTest::qWaitForWindowExposed(form, 5000)) {
             // The window manager frames the window once it is on screen.
             QTest::qWait(500);
-            QScreen *screen = form->screen();
-            saveScreenArea(screen, screen->geometry(), "configuration-1366x768.png");
+            atFrame(form);
         } else {
             std::fprintf(stderr, "tolm-shots: the configuration dialog never showed\n");
             failed = true;
@@ -123,9 +125,39 @@ int pictureSmallScreen(PromptAnswers &answers)
     return failed ? 1 : 0;
 }
 
+// On a laptop's screen: the whole screen, frames and panel included, with
+// the configuration dialog open over the main window on its longest page.
+int pictureSmallScreen(PromptAnswers &answers)
+{
+    if (!waitForPanel())
+        return 1;
+    BenchWindow window;
+    return showConfiguration(window, answers, [](QDialog *form) {
+        QScreen *screen = form->screen();
+        saveScreenArea(screen, screen->geometry(), "configuration-1366x768.png");
+    });
+}
+
+// The same on the last monitor, where the main window opens as on a laptop's
+// own screen beside a larger one, held open until a line arrives on the input.
+int holdConfiguration(PromptAnswers &answers)
+{
+    BenchWindow window;
+    window.move(QGuiApplication::screens().last()->geometry().topLeft());
+    return showConfiguration(window, answers, [](QDialog *) {
+        std::printf("shown\n");
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            failed = true;
+    });
+}
+
 // On a screen scaled to 200 %: the main window with its pictures.
 int pictureScaled()
 {
+    if (!waitForPanel())
+        return 1;
     BenchWindow window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window, 5000) || !scanAndSelectFirst(window))
@@ -156,10 +188,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QByteArray mode = argc == 3 ? QByteArray(argv[1]) : QByteArray();
-    const QList<QByteArray> modes = {"", "--no-devices", "--small-screen", "--scaled"};
+    const QList<QByteArray> modes = {"", "--no-devices", "--small-screen", "--scaled", "--hold"};
     if (argc < 2 || argc > 3 || !modes.contains(mode) || !bench::onlyLoopback()) {
-        std::fprintf(stderr, "usage: tolm-shots [--no-devices|--small-screen|--scaled] FOLDER, "
-                             "inside scripts/screenshots\n");
+        std::fprintf(stderr, "usage: tolm-shots [--no-devices|--small-screen|--scaled|--hold] "
+                             "FOLDER, inside scripts/screenshots\n");
         return 2;
     }
     folder = QString::fromLocal8Bit(argv[argc - 1]);
@@ -171,6 +203,8 @@ int main(int argc, char **argv)
         return pictureSmallScreen(answers);
     if (mode == "--scaled")
         return pictureScaled();
+    if (mode == "--hold")
+        return holdConfiguration(answers);
 
     BenchWindow window;
     window.show();

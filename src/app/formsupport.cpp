@@ -103,6 +103,12 @@ QMargins shownFrame(const QWidget *window)
                     qMax(0, frame.bottom()));
 }
 
+// A window with the frame the window system has put around it.
+QRect framed(const QWidget *window)
+{
+    return window->geometry().marginsAdded(shownFrame(window));
+}
+
 // The frame around a window: before it is on screen, its parent's is the
 // best guess, as the window manager decorates them alike.
 QMargins frameOf(const QWidget *window)
@@ -117,11 +123,42 @@ QMargins frameOf(const QWidget *window)
     return frame;
 }
 
-// The available area of the screen that the window's parent is on.
-QRect availableArea(const QWidget *window)
+// Room kept for a panel at the top and at the bottom of a screen whose work
+// area the toolkit cannot tell: the panels of common desktops are 24 to 48
+// pixels high (GNOME's top bar 32, Xfce's 30, Cinnamon's 40, KDE's 44).
+constexpr int PanelRoom = 48;
+
+// The screen a window opens on: its parent's, or its own (the primary one
+// until it is placed).
+const QScreen *screenOf(const QWidget *window)
 {
     const QWidget *parent = window->parentWidget();
-    return (parent ? parent->window() : window)->screen()->availableGeometry();
+    return (parent ? parent->window() : window)->screen();
+}
+
+// The available area of a screen. The toolkit divides the device pixels by
+// the scale and rounds, so at a scale other than 1 the area can end half a
+// pixel past a panel: it loses a pixel on each side.
+QRect availableArea(const QScreen *screen)
+{
+    QRect area = screen->availableGeometry();
+    if (screen->devicePixelRatio() != 1.0)
+        area.adjust(1, 1, -1, -1);
+    return area;
+}
+
+// The part of a screen a window of the given frame height may take. Where
+// the toolkit gives the whole screen as available (Wayland, several monitors
+// under X11, no window manager), the panels are unknown: the part keeps room
+// for one at the top and one at the bottom, or, for a window too high for
+// both, as much room at each as it can.
+QRect areaFor(const QScreen *screen, int frameHeight)
+{
+    const QRect area = availableArea(screen);
+    if (screen->availableGeometry() != screen->geometry())
+        return area;
+    const int room = qBound(0, (area.height() - frameHeight) / 2, PanelRoom);
+    return area.adjusted(0, room, 0, -room);
 }
 
 // Moves a rectangle wholly inside an area; one larger than the area keeps its
@@ -135,11 +172,16 @@ QRect movedInside(QRect rect, const QRect &area)
     return rect;
 }
 
-void fit(QWidget *window, bool centre)
+// Where a fitted window goes: centred on its parent (a window without one on
+// its screen), where it was centred before it grew, or where the user put it.
+enum class Place { Centred, KeepCentre, KeepPlace };
+
+// Sizes a window, whose frame is given, to its screen and places it there;
+// returns the geometry it gave.
+QRect fit(QWidget *window, Place place, const QMargins &frame)
 {
-    if (!window->isWindow()
-        || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return;
+    // Where it is now, before its layout makes it grow.
+    const QRect before = window->geometry().marginsAdded(frame);
     // The full size: the window grown until every page shows whole.
     const QList<QToolBox *> boxes = window->findChildren<QToolBox *>();
     QList<QSize> pages;
@@ -150,11 +192,14 @@ void fit(QWidget *window, bool centre)
     layOutNow(window);
     const QSize full = window->size().expandedTo(window->minimumSizeHint());
 
+    // Where the user has put or sized a window, no panel is in the way.
+    const QScreen *screen = screenOf(window);
+    const bool usersPlace = place == Place::KeepPlace;
+    const QRect roomy = usersPlace ? availableArea(screen) : areaFor(screen, 0);
+    const QSize room = roomy.size().shrunkBy(frame);
+
     // Then the pages keep only their width as a minimum, and less of it where
     // the screen is narrower still.
-    const QMargins frame = frameOf(window);
-    const QRect area = availableArea(window);
-    const QSize room = area.size().shrunkBy(frame);
     for (int i = 0; i < boxes.size(); ++i)
         setPageRoom(boxes[i], pages[i].width(), 0);
     layOutNow(window);
@@ -165,49 +210,103 @@ void fit(QWidget *window, bool centre)
         layOutNow(window);
     }
 
-    QRect placed(QPoint(), full.boundedTo(room).expandedTo(window->minimumSize()));
-    if (centre) {
-        const QWidget *parent = window->parentWidget();
-        placed.moveCenter(parent ? parent->window()->geometry().center() : area.center());
-    } else {
-        placed.moveTopLeft(window->geometry().topLeft());
-    }
-    placed = movedInside(placed.marginsAdded(frame), area).marginsRemoved(frame);
+    // A window the user has sized keeps that size, as far as its contents let it.
+    const QSize size = usersPlace ? before.size().shrunkBy(frame) : full;
+    QRect placed(QPoint(), size.boundedTo(room).expandedTo(window->minimumSize()));
+    placed = placed.marginsAdded(frame);
+    const QWidget *parent = window->parentWidget();
+    const QRect area = usersPlace ? roomy : areaFor(screen, placed.height());
+    if (place == Place::Centred)
+        placed.moveCenter(parent ? framed(parent->window()).center() : area.center());
+    else if (place == Place::KeepCentre)
+        placed.moveCenter(before.center());
+    else
+        placed.moveTopLeft(before.topLeft());
+    placed = movedInside(placed, area).marginsRemoved(frame);
     window->setGeometry(placed);
+    return placed;
 }
 
-// Fits its window to the screen each time the window is shown, before it
-// is on screen.
+// Fits its window to the screen each time the window is shown, before it is
+// on screen, and again when it grows while shown. It keeps the geometry it
+// gave, to tell whether the user has moved or resized the window since.
 class ScreenFitter : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit ScreenFitter(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("screenFitter"));
+        window->installEventFilter(this);
+    }
+
+    void refit()
+    {
+        if (!m_window->isVisible() || !fittable())
+            return;
+        // Growing to a new minimum is no move of the user's.
+        const bool untouched = m_window->geometry().topLeft() == m_given.topLeft()
+            && m_window->size() == m_given.size().expandedTo(m_window->minimumSize());
+        fitWith(frameOf(m_window), untouched ? Place::KeepCentre : Place::KeepPlace);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && !event->spontaneous())
-            fit(static_cast<QWidget *>(watched), true);
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()
+            && fittable()) {
+            fitWith(frameOf(m_window), Place::Centred);
+            // A window learns its own frame once the window manager has
+            // framed it; a window without a parent has had no guess at all.
+            m_awaitingFrame = true;
+            if (QWindow *handle = m_window->windowHandle())
+                handle->installEventFilter(this);
+        } else if (watched != m_window && event->type() == QEvent::Expose && m_awaitingFrame
+                   && static_cast<QWindow *>(watched)->isExposed()) {
+            m_awaitingFrame = false;
+            const QMargins frame = shownFrame(m_window);
+            if (frame != m_frame)
+                fitWith(frame, Place::Centred);
+        }
         return false;
     }
+
+private:
+    bool fittable() const
+    {
+        return m_window->isWindow()
+            && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+
+    void fitWith(const QMargins &frame, Place place)
+    {
+        m_frame = frame;
+        m_given = fit(m_window, place, frame);
+    }
+
+    QWidget *m_window;
+    QRect m_given;
+    QMargins m_frame;
+    bool m_awaitingFrame = false;
 };
+
+ScreenFitter *fitterOf(QWidget *window)
+{
+    return window->findChild<ScreenFitter *>(QStringLiteral("screenFitter"),
+                                             Qt::FindDirectChildrenOnly);
+}
 
 } // namespace
 
 void fitToScreen(QWidget *window)
 {
-    const QString name = QStringLiteral("screenFitter");
-    if (!window->findChild<QObject *>(name, Qt::FindDirectChildrenOnly)) {
-        auto *fitter = new ScreenFitter(window);
-        fitter->setObjectName(name);
-        window->installEventFilter(fitter);
-    }
+    if (!fitterOf(window))
+        new ScreenFitter(window);
 }
 
 void refitOnScreen(QWidget *window)
 {
-    if (window->isVisible())
-        fit(window, false);
+    if (ScreenFitter *fitter = fitterOf(window))
+        fitter->refit();
 }
 
 QPixmap picture(const QString &name)

@@ -23,6 +23,10 @@ MainWindow::MainWindow(QWidget *parent, const char *name, bool modal, Qt::Window
                                                  QItemSelectionModel::NoUpdate);
     languageChange();
     resizeToDesign(this, QSize(632, 433));
+    // The table scrolls: on a low screen the column of buttons, not the
+    // table, sets how low the window can be.
+    MainTable->setMinimumHeight(0);
+    fitToScreen(this);
 
     connect(pushButtonMW5, &QPushButton::clicked, this, &QWidget::close);
     connect(pushButtonMW2, &QPushButton::clicked, this, &MainWindow::Configure);

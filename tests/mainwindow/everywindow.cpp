@@ -30,25 +30,6 @@ void fillWithLongestRows(MainWindow &window)
             window.MainTable->setItem(row, column, new QTableWidgetItem(longest[column]));
 }
 
-// Every log full, every weekday among the times, each message all 63
-// characters.
-void fillWithLongestRecords(Monitor &monitor)
-{
-    const QByteArray text =
-        "UPS 4 on battery: 100 % capacity left, shutdown in 59 min 59 s!";
-    for (int slot = 0; slot < 60; ++slot) {
-        QByteArray record = logRecord({99, 12, 28, slot % 7, 23, 58, 58}, text);
-        monitor.setData1(bytes(record), slot * logrecord::Length, logrecord::Length);
-        if (slot < 10) {
-            monitor.setData2(bytes(record), slot * logrecord::Length, logrecord::Length);
-            monitor.setData3(bytes(record), slot * logrecord::Length, logrecord::Length);
-        }
-    }
-    monitor.showData();
-    unsigned char status[6] = {1, 0, 1, 0, 1, 0};
-    monitor.ShowStat(status);
-}
-
 } // namespace
 
 QStringList everyWindow()
@@ -107,7 +88,7 @@ std::unique_ptr<QWidget> makeWindow(const QString &window, const QString &text, 
         return std::make_unique<Download>(owner, "mse", true);
     if (window == "monitor") {
         auto *monitor = new Monitor(owner, "Monitor", true);
-        fillWithLongestRecords(*monitor);
+        showLongestRecords(*monitor);
         return std::unique_ptr<QWidget>(monitor);
     }
     if (window == "configuration") {
@@ -117,6 +98,25 @@ std::unique_ptr<QWidget> makeWindow(const QString &window, const QString &text, 
         return std::unique_ptr<QWidget>(config);
     }
     return nullptr;
+}
+
+// Every log full, every weekday among the times, each message all 63
+// characters.
+void showLongestRecords(Monitor &monitor)
+{
+    const QByteArray text =
+        "UPS 4 on battery: 100 % capacity left, shutdown in 59 min 59 s!";
+    for (int slot = 0; slot < 60; ++slot) {
+        QByteArray record = logRecord({99, 12, 28, slot % 7, 23, 58, 58}, text);
+        monitor.setData1(bytes(record), slot * logrecord::Length, logrecord::Length);
+        if (slot < 10) {
+            monitor.setData2(bytes(record), slot * logrecord::Length, logrecord::Length);
+            monitor.setData3(bytes(record), slot * logrecord::Length, logrecord::Length);
+        }
+    }
+    monitor.showData();
+    unsigned char status[6] = {1, 0, 1, 0, 1, 0};
+    monitor.ShowStat(status);
 }
 
 bool wholeInWindow(QWidget *widget, QWidget *window)

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class Monitor;
 class QWidget;
 
 // Every window of the program, by a short name: the boxes ("error",
@@ -18,6 +19,10 @@ QStringList everyWindow();
 // show (text, where a box shows a message), owned by owner (the main window's
 // stand-in; the main window itself has none).
 std::unique_ptr<QWidget> makeWindow(const QString &window, const QString &text, QWidget *owner);
+
+// Fills every log with the longest records a device sends and shows them,
+// as the monitor command does once they have arrived.
+void showLongestRecords(Monitor &monitor);
 
 // Whether the whole of a widget lies inside its window, not clipped by any
 // widget between them (a scroll area's viewport, a page, the window).

@@ -1,11 +1,17 @@
 #include "everywindow.h"
 #include "testregistry.h"
 
+#include "monitor.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,17 +25,77 @@
 
 namespace {
 
-QString text(const QRect &rect)
+// The panels a window keeps clear of where the screen does not tell where
+// they are (the offscreen platform never does): one at the top and one at
+// the bottom, as high as common desktops' panels.
+constexpr int PanelHeight = 48;
+
+QString text(const QRectF &rect)
 {
     return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
-// The area every window's frame must lie in: this screen has no panel of
-// its own, so its available area is the whole of it, as the test's screen
-// configuration gives it (a screen people have less its panel).
-QRect availableArea()
+// The screen the windows' owner is on: the last of the desktop's monitors.
+QScreen *ownerScreen()
 {
-    return QGuiApplication::primaryScreen()->availableGeometry();
+    return QGuiApplication::screens().last();
+}
+
+// A screen as the test's configuration file describes it, in device pixels:
+// the toolkit's own figures are rounded to whole logical pixels.
+QRect deviceGeometry(const QScreen *screen)
+{
+    QFile file(qEnvironmentVariable("QT_QPA_PLATFORM").section("configfile=", 1));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonArray screens =
+            QJsonDocument::fromJson(file.readAll()).object()["screens"].toArray();
+        for (const QJsonValue &described : screens)
+            if (described["name"].toString() == screen->name())
+                return QRect(described["x"].toInt(), described["y"].toInt(),
+                             described["width"].toInt(), described["height"].toInt());
+    }
+    return screen->geometry();
+}
+
+// Where a logical rectangle on a screen lies in device pixels.
+QRectF inDevicePixels(const QRect &rect, const QScreen *screen)
+{
+    const QPointF origin = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    return QRectF(origin + (QPointF(rect.topLeft()) - origin) * ratio, QSizeF(rect.size()) * ratio);
+}
+
+// The height a dialog may take, frame included, with room for both panels.
+qreal roomyHeight(const QScreen *screen)
+{
+    return deviceGeometry(screen).height() / screen->devicePixelRatio() - 2 * PanelHeight;
+}
+
+// What is wrong with where a shown window lies on a screen, to the device
+// pixel: its frame outside the screen, or, unless the user has put it there,
+// less room for a panel above or below it than its minimum height leaves.
+QString placementFault(const QWidget *window, const QScreen *screen, bool placedByUser = false)
+{
+    const QRectF device = deviceGeometry(screen);
+    const QRectF frame = inDevicePixels(window->frameGeometry(), screen);
+    if (!device.contains(frame))
+        return QString("frame %1 outside the screen %2").arg(text(frame), text(device));
+    if (placedByUser)
+        return QString();
+    const qreal ratio = screen->devicePixelRatio();
+    const int margins = window->frameGeometry().height() - window->height();
+    const qreal spare = device.height() - (window->minimumHeight() + margins) * ratio;
+    // A logical pixel of it may go to rounding.
+    const qreal need = qMin(PanelHeight * ratio, spare / 2 - ratio);
+    const qreal above = frame.top() - device.top();
+    const qreal below = device.bottom() - frame.bottom();
+    if (above < need || below < need)
+        return QString("frame %1 leaves %2 px above and %3 below for a panel, not %4")
+            .arg(text(frame))
+            .arg(above)
+            .arg(below)
+            .arg(need);
+    return QString();
 }
 
 // Shows a stand-in for the main window, the size of the real one.
@@ -40,38 +106,52 @@ bool showOwner(QWidget &owner)
     return QTest::qWaitForWindowExposed(&owner);
 }
 
-// Shows a window; what of its frame lies outside the area, if anything.
-QString shownOutside(QWidget *window)
+// Shows a window; what is wrong with where it lies on the screen, if anything.
+QString shownFault(QWidget *window, const QScreen *screen)
 {
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return "never shown";
-    const QRect frame = window->frameGeometry();
-    const QRect area = availableArea();
-    return area.contains(frame) ? QString()
-                                : QString("frame %1 outside %2").arg(text(frame), text(area));
+    return placementFault(window, screen);
 }
 
-// Puts the main window's stand-in in the middle of the area, or in its
+// Puts the main window's stand-in in the middle of its screen, or in its
 // bottom right corner, from where a dialog centred on it reaches out.
 void putOwner(QWidget &owner, bool corner)
 {
     QRect frame = owner.frameGeometry();
+    const QRect screen = ownerScreen()->geometry();
     if (corner)
-        frame.moveBottomRight(availableArea().bottomRight());
+        frame.moveBottomRight(screen.bottomRight());
     else
-        frame.moveCenter(availableArea().center());
+        frame.moveCenter(screen.center());
     owner.move(frame.topLeft());
 }
 
-// The push buttons of a window outside its tool box: the ones that close it.
-QList<QPushButton *> bottomButtons(QWidget *window, QToolBox *box)
+// How far a window's frame is off centre on another's.
+QString offCentre(const QWidget *window, const QWidget *owner)
 {
-    QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
-    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
-                                 [box](QPushButton *button) { return box->isAncestorOf(button); }),
-                  buttons.end());
-    return buttons;
+    const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
+    return off.manhattanLength() <= 2 ? QString()
+                                      : QString("centred %1,%2 off").arg(off.x()).arg(off.y());
+}
+
+// The push buttons of a window that lie outside a scrolled part but are not
+// whole: out of the user's reach.
+QStringList buttonsOutOfReach(QWidget *window)
+{
+    QStringList cut;
+    const auto buttons = window->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (!button->isVisibleTo(window))
+            continue;
+        bool scrolled = false;
+        for (QWidget *w = button->parentWidget(); w != window; w = w->parentWidget())
+            scrolled = scrolled || qobject_cast<QAbstractScrollArea *>(w);
+        if (!scrolled && !wholeInWindow(button, window))
+            cut << button->objectName();
+    }
+    return cut;
 }
 
 QScrollArea *scrollAreaOf(QWidget *page)
@@ -116,7 +196,12 @@ QStringList pageFaults(QToolBox *box, bool filled)
         for (QWidget *field : widgets) {
             if (!field->isVisibleTo(page) || !isField(field, page))
                 continue;
-            area->ensureWidgetVisible(field, 0, 0);
+            // The whole field (for a line edit, ensureWidgetVisible() brings
+            // only its cursor into sight); ensureVisible() counts the pixel
+            // past the viewport's edge as inside.
+            const QRect inPage(field->mapTo(page, QPoint()), field->size());
+            area->ensureVisible(inPage.center().x(), inPage.center().y(),
+                                inPage.width() / 2 + 1, inPage.height() / 2 + 1);
             const QRect shown(field->mapTo(area->viewport(), QPoint()), field->size());
             if (!area->viewport()->rect().contains(shown))
                 faults << QString("page %1: %2 cannot be scrolled into sight")
@@ -159,12 +244,13 @@ private slots:
     }
 
     // At its full size where the screen has room, smaller where it has not,
-    // and then only the pages that do not fit scroll; the frame and the
-    // buttons below the tool box are inside the area on every opening.
+    // and then only the pages that do not fit scroll; the frame is inside
+    // the screen with room for its panels, and the buttons below the tool
+    // box are whole, on every opening.
     void dialogFitsTheScreen()
     {
         QFETCH(QString, window);
-        const QRect area = availableArea();
+        QScreen *screen = ownerScreen();
         QWidget owner;
         QVERIFY(showOwner(owner));
         const std::unique_ptr<QWidget> dialog = makeWindow(window, QString(), &owner);
@@ -173,21 +259,19 @@ private slots:
 
         for (const bool corner : {false, true}) {
             putOwner(owner, corner);
-            const QString outside = shownOutside(dialog.get());
-            QVERIFY2(outside.isEmpty(), qPrintable(outside));
-            const QRect frame = dialog->frameGeometry();
-            if (!corner) {
-                const QPoint off = frame.center() - owner.frameGeometry().center();
-                QVERIFY2(off.manhattanLength() <= 2,
-                         qPrintable(QString("centred %1,%2 off").arg(off.x()).arg(off.y())));
-            }
-            for (QPushButton *button : bottomButtons(dialog.get(), box))
-                QVERIFY2(wholeInWindow(button, dialog.get()), qPrintable(button->objectName()));
+            const QString fault = shownFault(dialog.get(), screen);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            if (!corner)
+                QVERIFY2(offCentre(dialog.get(), &owner).isEmpty(),
+                         qPrintable(offCentre(dialog.get(), &owner)));
+            const QStringList cut = buttonsOutOfReach(dialog.get());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
             // The user can make it lower, and never needs it wider than the screen.
             QVERIFY2(dialog->minimumHeight() < dialog->height(),
                      qPrintable(QString("minimum height %1").arg(dialog->minimumHeight())));
-            QVERIFY(dialog->minimumWidth() <= area.width());
-            const QStringList faults = pageFaults(box, frame.height() == area.height());
+            QVERIFY(dialog->minimumWidth() <= screen->geometry().width());
+            const bool filled = dialog->frameGeometry().height() + 2 >= roomyHeight(screen);
+            const QStringList faults = pageFaults(box, filled);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
             dialog->hide();
         }
@@ -197,12 +281,13 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         for (const QString &window : everyWindow())
-            if (window != "main")
-                QTest::newRow(qPrintable(window)) << window;
+            QTest::newRow(qPrintable(window)) << window;
     }
 
     // Centred on a main window in the corner of the screen, each window is
-    // moved inside it, frame included, on its first opening and the next.
+    // moved inside it, frame included, with room for the panels, and its
+    // buttons are whole, on its first opening and the next. The main window
+    // opens on the primary screen.
     void everyWindowStaysInside()
     {
         QFETCH(QString, window);
@@ -210,12 +295,90 @@ private slots:
         QVERIFY(showOwner(owner));
         putOwner(owner, true);
         const std::unique_ptr<QWidget> made = makeWindow(window, "There is no reply", &owner);
+        QScreen *screen = window == "main" ? QGuiApplication::primaryScreen() : ownerScreen();
         for (int opening = 1; opening <= 2; ++opening) {
-            const QString outside = shownOutside(made.get());
-            QVERIFY2(outside.isEmpty(),
-                     qPrintable(QString("opening %1: %2").arg(opening).arg(outside)));
+            const QString fault = shownFault(made.get(), screen);
+            QVERIFY2(fault.isEmpty(), qPrintable(QString("opening %1: %2").arg(opening).arg(fault)));
+            const QStringList cut = buttonsOutOfReach(made.get());
+            QVERIFY2(cut.isEmpty(), qPrintable(QString("opening %1: %2 cut")
+                                                   .arg(opening)
+                                                   .arg(cut.join(", "))));
             made->hide();
         }
+    }
+
+    // The main window opens at its design size where the screen has room for
+    // it and the panels, smaller where it has not, centred on its screen.
+    void mainWindowFitsTheScreen()
+    {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const std::unique_ptr<QWidget> main = makeWindow("main", QString(), nullptr);
+        // Its design size, or wider where the table's columns need it.
+        const QSize design = main->size().expandedTo(main->minimumSizeHint());
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        const QString fault = placementFault(main.get(), screen);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const QPoint off = main->frameGeometry().center() - screen->geometry().center();
+        QVERIFY2(off.manhattanLength() <= 2,
+                 qPrintable(QString("centred %1,%2 off").arg(off.x()).arg(off.y())));
+        const int margins = main->frameGeometry().height() - main->height();
+        if (design.height() + margins <= roomyHeight(screen))
+            QCOMPARE(main->size(), design);
+        else
+            QVERIFY2(main->height() < design.height(),
+                     qPrintable(QString("%1 px high").arg(main->height())));
+    }
+
+    void monitorKeepsItsPlaceAsRecordsArrive_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::newRow("left as opened") << "";
+        QTest::newRow("moved by the user") << "moved";
+        QTest::newRow("made lower by the user") << "lowered";
+    }
+
+    // The records arrive after the monitor is shown, and its columns widen
+    // to the longest message: it keeps its centre on the main window, or,
+    // moved or resized by the user, where and as high as the user left it,
+    // inside the screen. Opened again, it is centred again.
+    void monitorKeepsItsPlaceAsRecordsArrive()
+    {
+        QFETCH(QString, user);
+        QScreen *screen = ownerScreen();
+        QWidget owner;
+        QVERIFY(showOwner(owner));
+        putOwner(owner, false);
+        Monitor monitor(&owner, "Monitor", true);
+        QString fault = shownFault(&monitor, screen);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
+
+        // Up towards where a panel may be, or lower.
+        if (user == "moved")
+            monitor.move(monitor.pos() - QPoint(30, 20));
+        else if (user == "lowered")
+            monitor.resize(monitor.width(), qMax(monitor.minimumHeight(), monitor.height() - 20));
+        const QRect left = monitor.frameGeometry();
+        const int width = monitor.width();
+        showLongestRecords(monitor);
+        QVERIFY2(monitor.width() > width, "the columns did not widen");
+        fault = placementFault(&monitor, screen, user == "moved");
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        if (user.isEmpty()) {
+            QVERIFY2(offCentre(&monitor, &owner).isEmpty(),
+                     qPrintable(offCentre(&monitor, &owner)));
+        } else {
+            QCOMPARE(monitor.frameGeometry().topLeft(), left.topLeft());
+            QCOMPARE(monitor.frameGeometry().height(), left.height());
+        }
+
+        monitor.hide();
+        fault = shownFault(&monitor, screen);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
+        monitor.showData();
+        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
     }
 
     void picturesAreDrawnForTheScreen_data()
