@@ -128,13 +128,21 @@ void putOwner(QWidget &owner, bool corner)
     owner.move(frame.topLeft());
 }
 
-// How far a window's frame is off centre on another's.
-QString offCentre(const QWidget *window, const QWidget *owner)
+// How far a window's frame is off centre on a rectangle (another window's
+// frame, a screen).
+QString offCentre(const QWidget *window, const QRect &on)
 {
-    const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
+    const QPoint off = window->frameGeometry().center() - on.center();
     return off.manhattanLength() <= 2 ? QString()
                                       : QString("centred %1,%2 off").arg(off.x()).arg(off.y());
 }
+
+// Fails with what a check found wrong, if anything.
+#define VERIFY_NO_FAULT(check)                                                                     \
+    do {                                                                                           \
+        const QString found = (check);                                                             \
+        QVERIFY2(found.isEmpty(), qPrintable(found));                                              \
+    } while (false)
 
 // The push buttons of a window that lie outside a scrolled part but are not
 // whole: out of the user's reach.
@@ -259,11 +267,9 @@ private slots:
 
         for (const bool corner : {false, true}) {
             putOwner(owner, corner);
-            const QString fault = shownFault(dialog.get(), screen);
-            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            VERIFY_NO_FAULT(shownFault(dialog.get(), screen));
             if (!corner)
-                QVERIFY2(offCentre(dialog.get(), &owner).isEmpty(),
-                         qPrintable(offCentre(dialog.get(), &owner)));
+                VERIFY_NO_FAULT(offCentre(dialog.get(), owner.frameGeometry()));
             const QStringList cut = buttonsOutOfReach(dialog.get());
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
             // The user can make it lower, and never needs it wider than the screen.
@@ -317,11 +323,8 @@ private slots:
         const QSize design = main->size().expandedTo(main->minimumSizeHint());
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        const QString fault = placementFault(main.get(), screen);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        const QPoint off = main->frameGeometry().center() - screen->geometry().center();
-        QVERIFY2(off.manhattanLength() <= 2,
-                 qPrintable(QString("centred %1,%2 off").arg(off.x()).arg(off.y())));
+        VERIFY_NO_FAULT(placementFault(main.get(), screen));
+        VERIFY_NO_FAULT(offCentre(main.get(), screen->geometry()));
         const int margins = main->frameGeometry().height() - main->height();
         if (design.height() + margins <= roomyHeight(screen))
             QCOMPARE(main->size(), design);
@@ -350,9 +353,8 @@ private slots:
         QVERIFY(showOwner(owner));
         putOwner(owner, false);
         Monitor monitor(&owner, "Monitor", true);
-        QString fault = shownFault(&monitor, screen);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
+        VERIFY_NO_FAULT(shownFault(&monitor, screen));
+        VERIFY_NO_FAULT(offCentre(&monitor, owner.frameGeometry()));
 
         // Up towards where a panel may be, or lower.
         if (user == "moved")
@@ -363,22 +365,19 @@ private slots:
         const int width = monitor.width();
         showLongestRecords(monitor);
         QVERIFY2(monitor.width() > width, "the columns did not widen");
-        fault = placementFault(&monitor, screen, user == "moved");
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        VERIFY_NO_FAULT(placementFault(&monitor, screen, user == "moved"));
         if (user.isEmpty()) {
-            QVERIFY2(offCentre(&monitor, &owner).isEmpty(),
-                     qPrintable(offCentre(&monitor, &owner)));
+            VERIFY_NO_FAULT(offCentre(&monitor, owner.frameGeometry()));
         } else {
             QCOMPARE(monitor.frameGeometry().topLeft(), left.topLeft());
             QCOMPARE(monitor.frameGeometry().height(), left.height());
         }
 
         monitor.hide();
-        fault = shownFault(&monitor, screen);
-        QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
+        VERIFY_NO_FAULT(shownFault(&monitor, screen));
+        VERIFY_NO_FAULT(offCentre(&monitor, owner.frameGeometry()));
         monitor.showData();
-        QVERIFY2(offCentre(&monitor, &owner).isEmpty(), qPrintable(offCentre(&monitor, &owner)));
+        VERIFY_NO_FAULT(offCentre(&monitor, owner.frameGeometry()));
     }
 
     void picturesAreDrawnForTheScreen_data()

@@ -249,17 +249,17 @@ void SimDevice::releaseLateCopies()
 
 void SimDevice::sendLateCopies(bool all)
 {
-    QList<Late> due;
+    QList<Pending> due;
     for (int i = 0; i < m_late.size();) {
-        if (--m_late[i].datagram.lateBy > 0 && !all) {
+        if (--m_late[i].datagrams.first().lateBy > 0 && !all) {
             ++i;
             continue;
         }
         due.append(m_late.takeAt(i));
-        due.last().datagram.lateBy = 0;
+        due.last().datagrams.first().lateBy = 0;
     }
-    for (const Late &copy : due)
-        send({copy.datagram}, copy.to, copy.port);
+    for (const Pending &copy : due)
+        send(copy.datagrams, copy.to, copy.port);
 }
 
 void SimDevice::hold(const QList<SimRule::Datagram> &datagrams, const QHostAddress &to,
@@ -273,11 +273,11 @@ void SimDevice::hold(const QList<SimRule::Datagram> &datagrams, const QHostAddre
     m_release->setSingleShot(true);
     m_release->setTimerType(Qt::PreciseTimer);
     QObject::connect(m_release, &QTimer::timeout, m_socket, [this] {
-        const QList<Held> held = std::exchange(m_held, {});
+        const QList<Pending> held = std::exchange(m_held, {});
         m_release->deleteLater();
         m_release = nullptr;
         const Sending sending(m_network->m_sending);
-        for (const Held &answer : held)
+        for (const Pending &answer : held)
             send(answer.datagrams, answer.to, answer.port);
     });
     m_release->start(remainingMs);
@@ -311,7 +311,7 @@ void SimDevice::send(const QList<SimRule::Datagram> &datagrams, const QHostAddre
             return;
         }
         if (datagram.lateBy > 0) {
-            m_late.append({datagram, to, port});
+            m_late.append({{datagram}, to, port});
             continue;
         }
         QUdpSocket *socket = datagram.fromForeign ? m_foreign : m_socket;

@@ -85,20 +85,16 @@ private:
     QList<SimRule> m_rules;
     QUdpSocket *m_socket = nullptr;
     QUdpSocket *m_foreign = nullptr;
-    // Answers held by a stall, in the order of their requests.
-    struct Held {
+    // Datagrams that wait to be sent, and where to.
+    struct Pending {
         QList<SimRule::Datagram> datagrams;
         QHostAddress to;
         quint16 port = 0;
     };
-    QList<Held> m_held;
-    // Copies that wait for later requests (SimRule::copiesLate).
-    struct Late {
-        SimRule::Datagram datagram;
-        QHostAddress to;
-        quint16 port = 0;
-    };
-    QList<Late> m_late;
+    // Answers held by a stall, in the order of their requests.
+    QList<Pending> m_held;
+    // Copies that wait for later requests (SimRule::copiesLate), one each.
+    QList<Pending> m_late;
     QTimer *m_release = nullptr;
 };
 
