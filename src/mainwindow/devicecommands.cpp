@@ -57,6 +57,7 @@ bool MainWindow::ShowMonitor()
     int failures = 0;
     monitorreply::LogSlots logSlots;
     monitorreply::TakenReplies taken;
+    monitorreply::RecordCopies copies;
 
     if (!askPassword())
         return false;
@@ -107,9 +108,12 @@ bool MainWindow::ShowMonitor()
         // records. The discard removes only what has already arrived; the
         // read passes over what comes later.
         discardQueued();
+        copies.asking(index);
         SendFrame(rxBuf.data(), udpPort);
-        if (!readRecordAnswer(taken)) {
-            // A lost record is asked again, except record 0.
+        if (readRecordAnswer(taken, copies) != RecordAnswer::Record) {
+            // A lost record is asked again, except record 0. When only copies
+            // came, the device did answer: no message, but the answer to
+            // this request is lost all the same.
             ++failures;
             if (index > 0)
                 --index;
@@ -140,18 +144,17 @@ bool MainWindow::ShowMonitor()
     return true;
 }
 
-bool MainWindow::readRecordAnswer(monitorreply::TakenReplies &taken)
+MainWindow::RecordAnswer MainWindow::readRecordAnswer(monitorreply::TakenReplies &taken,
+                                                      monitorreply::RecordCopies &copies)
 {
-    // Only a record reply answers. A copy of one already taken is kept back
-    // and is this record's answer only when nothing else comes: two records
-    // of a log may be alike, byte 3 included.
-    QByteArray kept;
+    // Only a record reply answers. A copy of one already taken is kept back:
+    // when this record's own answer is lost, the copy may be all that comes.
     const ReplyTest answers = [&](const unsigned char *reply, qint64 length) {
         if (!monitorreply::isRecordReply(reply, length))
             return false;
         if (!taken.isCopy(reply, length))
             return true;
-        kept = QByteArray(reinterpret_cast<const char *>(reply), int(length));
+        copies.add(reply, length);
         return false;
     };
     rxBuf.fill(0);
@@ -164,17 +167,24 @@ bool MainWindow::readRecordAnswer(monitorreply::TakenReplies &taken)
         waitForMore(500);
         got = readAnswer(rxBuf.data(), answers);
     }
-    if (!got && !kept.isEmpty()) {
-        std::copy(kept.begin(), kept.end(), rxBuf.begin());
-        replyLength = kept.size();
-        got = true;
-    }
     if (!got) {
-        showNoReply();
-        return false;
+        // Two records of a log may be alike, byte 3 included: the same copy
+        // for a repeated request is this record.
+        const QByteArray again = copies.repeated();
+        if (!again.isEmpty()) {
+            std::copy(again.begin(), again.end(), rxBuf.begin());
+            replyLength = again.size();
+            got = true;
+        }
     }
-    taken.add(rxBuf.data(), replyLength);
-    return true;
+    if (got) {
+        taken.add(rxBuf.data(), replyLength);
+        return RecordAnswer::Record;
+    }
+    if (copies.cameNow())
+        return RecordAnswer::OnlyCopies;
+    showNoReply();
+    return RecordAnswer::Nothing;
 }
 
 bool MainWindow::IPchan()

@@ -145,9 +145,11 @@ protected:
     bool readAnswer(unsigned char *dest, const ReplyTest &answers);
     // The no-reply message, when the last read gave the device up.
     void showNoReply();
-    // Reads the answer to the record request just sent, within its three
-    // waits, into rxBuf.
-    bool readRecordAnswer(monitorreply::TakenReplies &taken);
+    // What came for a record request within its three waits: the record
+    // (read into rxBuf), only copies of records already taken, or nothing.
+    enum class RecordAnswer { Record, OnlyCopies, Nothing };
+    RecordAnswer readRecordAnswer(monitorreply::TakenReplies &taken,
+                                  monitorreply::RecordCopies &copies);
     void sendDatagram(const unsigned char *buf, int length);
     // Before a command's first request: nothing queued is taken for its
     // reply.

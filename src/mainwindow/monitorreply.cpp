@@ -3,6 +3,7 @@
 #include "deviceframe.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace monitorreply {
 
@@ -64,6 +65,32 @@ bool TakenReplies::isCopy(const unsigned char *reply, qint64 length) const
 {
     return m_replies.contains(
         QByteArray::fromRawData(reinterpret_cast<const char *>(reply), length));
+}
+
+void RecordCopies::asking(int index)
+{
+    if (index == m_index) {
+        for (const QByteArray &copy : std::as_const(m_now))
+            m_earlier.insert(copy);
+    } else {
+        m_earlier.clear();
+    }
+    m_index = index;
+    m_now.clear();
+}
+
+void RecordCopies::add(const unsigned char *reply, qint64 length)
+{
+    m_now.append(QByteArray(reinterpret_cast<const char *>(reply), length));
+}
+
+QByteArray RecordCopies::repeated() const
+{
+    for (const QByteArray &copy : m_now) {
+        if (m_earlier.contains(copy))
+            return copy;
+    }
+    return QByteArray();
 }
 
 } // namespace monitorreply

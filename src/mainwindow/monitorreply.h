@@ -4,6 +4,7 @@
 #include "records.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSet>
 
 #include <array>
@@ -78,6 +79,29 @@ public:
 
 private:
     QSet<QByteArray> m_replies;
+};
+
+// The copies of records already taken that come while one record is asked
+// for. When the record's own answer is lost, such a copy may be all that
+// comes. A copy is the record only when a repeated request for it brings the
+// same copy again, as a device with two records alike (byte 3 included) does.
+class RecordCopies
+{
+public:
+    // A request for this record goes out; asking another record forgets
+    // the copies of the earlier one.
+    void asking(int index);
+    void add(const unsigned char *reply, qint64 length);
+    // Whether a copy came for the request now asked.
+    bool cameNow() const { return !m_now.isEmpty(); }
+    // The first copy that came for the request now asked and for an earlier
+    // request for the same record; empty when none did.
+    QByteArray repeated() const;
+
+private:
+    int m_index = -1;
+    QSet<QByteArray> m_earlier;
+    QList<QByteArray> m_now;
 };
 
 } // namespace monitorreply

@@ -180,69 +180,99 @@ private slots:
         QCOMPARE(window->frameLen, 959);
     }
 
-    // A device that stalls or repeats its answers: whatever it repeats, and
-    // whenever the repeat arrives, no answer becomes another record, none is
-    // lost, and two records alike are both shown, at every opening. The copy
-    // of an answer sent with the next request comes after the window cleared
-    // its queue, as it may on any network.
+    // A device that stalls, repeats its answers or loses some: whatever it
+    // repeats, and whenever the repeat arrives, no answer becomes another
+    // record, a lost one is asked again, and two records alike are both
+    // shown, at every opening. The copy of an answer sent with the next
+    // request comes after the window cleared its queue, as it may on any
+    // network; when that request's own answer is lost, the copy is all that
+    // comes.
     void eachRecordIsShownOnce_data()
     {
-        QTest::addColumn<SimRule>("rule");
+        QTest::addColumn<QList<SimRule>>("rules");
         QTest::addColumn<bool>("burstsWhole");
         QTest::addColumn<int>("indexByte");
         QTest::addColumn<bool>("alike");
+        // The records asked again at the first opening, and the message.
+        QTest::addColumn<QList<int>>("askedAgain");
         QTest::addColumn<QString>("message");
         const auto record = [](int k) { return SimRule::on(simBytes({5, 0, 1, k})); };
         const SimRule twice = SimRule().always().duplicate();
+        const SimRule twiceLate = SimRule(twice).copiesLate();
+        const QList<int> none;
         // Asked again each second, after the read's three waits: the stall
         // ends inside the fifth request's last wait (4500 to 5000 ms), with
         // five answers.
         QTest::newRow("device stalls 4.75 s at record 3")
-            << record(3).stall(4750).always() << true << -1 << false << kNoReply;
+            << QList<SimRule>{record(3).stall(4750).always()} << true << -1 << false
+            << QList<int>{3, 3, 3, 3} << kNoReply;
         QTest::newRow("record answered three times")
-            << record(1).duplicate(3) << true << -1 << false << QString();
+            << QList<SimRule>{record(1).duplicate(3)} << true << -1 << false << none << QString();
         // Inside the third wait, which runs from 500 to 1000 ms.
         QTest::newRow("record answered late")
-            << record(2).delay(750) << true << -1 << false << QString();
+            << QList<SimRule>{record(2).delay(750)} << true << -1 << false << none << QString();
         QTest::newRow("every answer twice, the copy with the next request")
-            << SimRule(twice).copiesLate() << true << -1 << false << QString();
+            << QList<SimRule>{twiceLate} << true << -1 << false << none << QString();
         QTest::newRow("every answer twice, back to back")
-            << twice << false << -1 << false << QString();
+            << QList<SimRule>{twice} << false << -1 << false << none << QString();
         QTest::newRow("every answer three times, the copies with the next request")
-            << SimRule(twice).duplicate(3).copiesLate() << true << -1 << false << QString();
+            << QList<SimRule>{SimRule(twiceLate).duplicate(3)} << true << -1 << false << none
+            << QString();
         QTest::newRow("every answer twice, the copy two requests later")
-            << SimRule(twice).copiesLate(2) << true << -1 << false << QString();
+            << QList<SimRule>{SimRule(twice).copiesLate(2)} << true << -1 << false << none
+            << QString();
         QTest::newRow("status answered twice")
-            << SimRule::on(SimRequest::MonitorStatus).duplicate().copiesLate() << true << -1
-            << false << QString();
+            << QList<SimRule>{SimRule::on(SimRequest::MonitorStatus).duplicate().copiesLate()}
+            << true << -1 << false << none << QString();
+        // Only the copy of record 6 comes for record 7's first request.
+        QTest::newRow("every answer twice, record 7's answer lost")
+            << QList<SimRule>{record(7).silent(), twiceLate} << false << -1 << false
+            << QList<int>{7} << QString();
+        QTest::newRow("every answer twice, records 7 and 8 lost")
+            << QList<SimRule>{record(7).silent(), record(8).silent(), twiceLate} << false << -1
+            << false << QList<int>{7, 8} << QString();
+        // The second request for record 7 finds nothing at all.
+        QTest::newRow("every answer twice, record 7's answer lost twice")
+            << QList<SimRule>{record(7).silent().times(2), twiceLate} << false << -1 << false
+            << QList<int>{7, 7} << kNoReply;
+        // The two requests for record 7 bring the copies of records 5 and 6.
+        QTest::newRow("every answer twice, the copy two requests later, record 7 lost twice")
+            << QList<SimRule>{record(7).silent().times(2), SimRule(twice).copiesLate(2)} << false
+            << -1 << false << QList<int>{7, 7} << QString();
+        // Record 11 repeats record 10 byte for byte: its first answer is
+        // taken for a copy, and the second request settles it.
         QTest::newRow("fixed byte 3, records 10 and 11 alike, answered once")
-            << SimRule() << true << 0 << true << QString();
+            << QList<SimRule>() << true << 0 << true << none << QString();
         QTest::newRow("fixed byte 3, records 10 and 11 alike, every answer twice")
-            << SimRule(twice).copiesLate() << true << 0 << true << QString();
+            << QList<SimRule>{twiceLate} << true << 0 << true << none << QString();
         QTest::newRow("fixed byte 3, records 10 and 11 alike, every answer twice back to back")
-            << twice << false << 0 << true << QString();
+            << QList<SimRule>{twice} << false << 0 << true << none << QString();
+        QTest::newRow("fixed byte 3, records 10 and 11 alike, every answer twice, 12 lost")
+            << QList<SimRule>{record(12).silent(), twiceLate} << false << 0 << true
+            << QList<int>{12} << QString();
+        QTest::newRow("fixed byte 3, records 10 and 11 alike, answered once, 11 lost")
+            << QList<SimRule>{record(11).silent()} << false << 0 << true << QList<int>{11}
+            << kNoReply;
     }
 
     void eachRecordIsShownOnce()
     {
-        QFETCH(SimRule, rule);
+        QFETCH(QList<SimRule>, rules);
         QFETCH(bool, burstsWhole);
         QFETCH(int, indexByte);
         QFETCH(bool, alike);
+        QFETCH(QList<int>, askedAgain);
         QFETCH(QString, message);
-        // The stall, the one row with a message, asks record 3 four times more.
-        const int repeats = message.isEmpty() ? 0 : 4;
         constexpr int count = 30;
         QStringList expected;
-        QList<int> allIndices;
         for (int i = 0; i < count; ++i) {
-            allIndices << i;
             const int shown = alike && i == 11 ? 10 : i;
             device()->addLog(0, logRecord(shown));
             expected << QString("entry %1").arg(shown);
         }
         device()->setRecordIndexByte(indexByte);
-        device()->addRule(rule);
+        for (const SimRule &rule : rules)
+            device()->addRule(rule);
         if (!burstsWhole)
             takeBurstsAsTheyCome(*window);
 
@@ -255,12 +285,18 @@ private slots:
             QCOMPARE(shownMessages(window->monitorDlg->tableUL), expected);
             QCOMPARE(errorText(*window), opening == 0 ? message : QString());
             QCOMPARE(window->frameLen, 959);
-            // Each record is asked once, but in the stall.
-            QList<int> asked = askedIndices(settled());
-            const qsizetype requests = asked.size();
-            asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
-            QCOMPARE(asked, allIndices);
-            QCOMPARE(requests, opening == 0 ? count + repeats : count);
+            // Each record is asked once, in order, but those asked again;
+            // the second of two alike records is asked twice at every
+            // opening.
+            QList<int> asked;
+            for (int i = 0; i < count; ++i)
+                asked << i;
+            if (opening == 0)
+                asked += askedAgain;
+            if (alike)
+                asked << 11;
+            std::sort(asked.begin(), asked.end());
+            QCOMPARE(askedIndices(settled()), asked);
             net->clearRecords();
             // The copies the device still holds go before the next opening,
             // as on the wire they follow their answers within moments.

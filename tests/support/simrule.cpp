@@ -62,6 +62,12 @@ SimRule &SimRule::copiesLate(int requests)
     return *this;
 }
 
+SimRule &SimRule::copiesAfter(int ms)
+{
+    m_copiesAfterMs = ms;
+    return *this;
+}
+
 SimRule &SimRule::foreignFirst(const QByteArray &raw, int count)
 {
     m_foreign = raw;
@@ -136,9 +142,10 @@ QList<SimRule::Datagram> SimRule::datagrams(const QByteArray &deviceReply) const
             out.append({*m_foreign, true});
     }
     if (reply && !m_silent) {
-        for (int i = 0; i < m_copies; ++i)
-            out.append({*reply, false, i == 0 && !out.isEmpty() ? m_pauseMs : 0,
-                        i == 0 ? 0 : m_copiesLateBy});
+        for (int i = 0; i < m_copies; ++i) {
+            const int pause = i == 0 ? (out.isEmpty() ? 0 : m_pauseMs) : m_copiesAfterMs;
+            out.append({*reply, false, pause, i == 0 ? 0 : m_copiesLateBy});
+        }
     }
     return out;
 }

@@ -51,6 +51,9 @@ public:
     // receiver that clears its queue before each request, at a moment the
     // test chooses. Use with duplicate().
     SimRule &copiesLate(int requests = 1);
+    // Each copy after the first reply goes this many milliseconds after the
+    // one before it. Use with duplicate().
+    SimRule &copiesAfter(int ms);
     // Before the reply: these bytes from the foreign address (not a device),
     // `count` times (a flood when large).
     SimRule &foreignFirst(const QByteArray &raw, int count = 1);
@@ -90,6 +93,7 @@ private:
     int m_delayMs = 0;
     int m_copies = 1;
     int m_copiesLateBy = 0;
+    int m_copiesAfterMs = 0;
     std::optional<QByteArray> m_foreign;
     int m_oversizedSize = 0;
     int m_oversizedCount = 1;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -58,7 +59,35 @@ struct Behaviour {
     bool twice = false;     // every answer sent twice, back to back
     int indexByte = -1;     // byte 3 of every record reply; -1: the index asked
     int alike = -1;         // this UPS log record repeats the one before it
+    int lose = 0;           // percent of the record answers lost
+    int doubled = 0;        // percent of the monitor's answers sent twice
+    quint32 seed = 1;       // of the losses and copies
 };
+
+// The monitor's answers of a device on a link that loses some and repeats
+// some, the same at every run with the same seed: one rule per request, in
+// order. A copy follows its answer at once or 5 ms later.
+void planMonitorAnswers(SimDevice *device, int number, const Behaviour &behaviour)
+{
+    if (behaviour.lose == 0 && behaviour.doubled == 0)
+        return;
+    QRandomGenerator random(behaviour.seed * 1000 + quint32(number));
+    const auto chance = [&random](int percent) { return int(random.bounded(100)) < percent; };
+    const auto answer = [&](SimRequest request) {
+        SimRule rule = SimRule::on(request);
+        if (request == SimRequest::MonitorRecord && chance(behaviour.lose))
+            return rule.silent();
+        if (behaviour.twice)
+            return rule.duplicate();
+        if (chance(behaviour.doubled))
+            rule.duplicate().copiesAfter(random.bounded(2) * 5);
+        return rule;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        device->addRule(answer(SimRequest::MonitorStatus));
+        device->addRule(answer(SimRequest::MonitorRecord));
+    }
+}
 
 void fillDevice(SimDevice *device, int number, const QString &password,
                 const Behaviour &behaviour)
@@ -93,6 +122,7 @@ void fillDevice(SimDevice *device, int number, const QString &password,
     device->addLog(1, simLogRecord(now.addSecs(-600), QStringLiteral("Login from 127.0.0.1")));
     device->addLog(2, simLogRecord(now.addSecs(-900), QStringLiteral("Bad password from 127.0.0.1")));
     device->setRecordIndexByte(behaviour.indexByte);
+    planMonitorAnswers(device, number, behaviour);
     if (behaviour.twice)
         device->addRule(SimRule().always().duplicate());
 }
@@ -143,12 +173,27 @@ int main(int argc, char **argv)
         QStringLiteral("alike"),
         QStringLiteral("UPS log record K repeats record K-1, byte for byte."),
         QStringLiteral("K"));
+    const QCommandLineOption loseOption(
+        QStringLiteral("lose"),
+        QStringLiteral("Percent of the log record answers lost (default 0)."),
+        QStringLiteral("P"));
+    const QCommandLineOption doubledOption(
+        QStringLiteral("doubled"),
+        QStringLiteral("Percent of the monitor's answers sent twice, the copy 0 or 5 ms "
+                       "after the answer (default 0)."),
+        QStringLiteral("P"));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"),
+        QStringLiteral("Seed of --lose and --doubled (default 1)."), QStringLiteral("N"));
     parser.addOption(devicesOption);
     parser.addOption(passwordOption);
     parser.addOption(recordsOption);
     parser.addOption(twiceOption);
     parser.addOption(indexByteOption);
     parser.addOption(alikeOption);
+    parser.addOption(loseOption);
+    parser.addOption(doubledOption);
+    parser.addOption(seedOption);
     parser.process(app);
 
     bool ok = false;
@@ -162,16 +207,26 @@ int main(int argc, char **argv)
     const struct {
         const QCommandLineOption &option;
         int &value;
-    } numbers[] = {{recordsOption, behaviour.records},
-                   {indexByteOption, behaviour.indexByte},
-                   {alikeOption, behaviour.alike}};
+        int most;
+    } numbers[] = {{recordsOption, behaviour.records, 255},
+                   {indexByteOption, behaviour.indexByte, 255},
+                   {alikeOption, behaviour.alike, 255},
+                   {loseOption, behaviour.lose, 100},
+                   {doubledOption, behaviour.doubled, 100}};
     for (const auto &number : numbers) {
         if (!parser.isSet(number.option))
             continue;
         number.value = parser.value(number.option).toInt(&ok);
-        if (!ok || number.value < 0 || number.value > 255) {
-            std::fprintf(stderr, "tolm-devsim: --%s takes a number from 0 to 255\n",
-                         qPrintable(number.option.names().constFirst()));
+        if (!ok || number.value < 0 || number.value > number.most) {
+            std::fprintf(stderr, "tolm-devsim: --%s takes a number from 0 to %d\n",
+                         qPrintable(number.option.names().constFirst()), number.most);
+            return 2;
+        }
+    }
+    if (parser.isSet(seedOption)) {
+        behaviour.seed = parser.value(seedOption).toUInt(&ok);
+        if (!ok) {
+            std::fprintf(stderr, "tolm-devsim: --seed takes a number from 0 to 4294967295\n");
             return 2;
         }
     }
