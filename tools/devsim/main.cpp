@@ -133,10 +133,14 @@ QString describe(const SimRecord &record)
     QStringList bytes;
     for (char byte : head)
         bytes.append(QString::number(static_cast<unsigned char>(byte)));
-    return QStringLiteral("%1 <- %2:%3  %4  %5  %6 bytes%7")
+    // Which record the monitor asks for.
+    const QString index = record.request == SimRequest::MonitorRecord && record.data.size() > 3
+                              ? QStringLiteral(" %1").arg(static_cast<unsigned char>(record.data[3]))
+                              : QString();
+    return QStringLiteral("%1 <- %2:%3  %4  %5%6  %7 bytes%8")
         .arg(record.device.toString(), record.sender.toString())
         .arg(record.senderPort)
-        .arg(bytes.join(QLatin1Char(',')), simRequestName(record.request))
+        .arg(bytes.join(QLatin1Char(',')), simRequestName(record.request), index)
         .arg(record.data.size())
         .arg(record.broadcast ? QStringLiteral("  (broadcast)") : QString());
 }
