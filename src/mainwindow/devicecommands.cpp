@@ -172,6 +172,7 @@ MainWindow::RecordAnswer MainWindow::readRecordAnswer(monitorreply::TakenReplies
         // for a repeated request is this record.
         const QByteArray again = copies.repeated();
         if (!again.isEmpty()) {
+            rxBuf.fill(0);
             std::copy(again.begin(), again.end(), rxBuf.begin());
             replyLength = again.size();
             got = true;
