@@ -185,20 +185,22 @@ QRect fit(QWidget *window, const QScreen *screen, const QMargins &frame, Place p
 
     // A window the user has sized keeps that size, as far as its contents let it.
     const QSize clientSize = usersPlace ? frameBefore.size().shrunkBy(frame) : full;
-    QRect placed(QPoint(), clientSize.boundedTo(largestClient).expandedTo(window->minimumSize()));
-    placed = placed.marginsAdded(frame);
-    const QRect area = usersPlace ? availableArea(screen) : usableArea(screen, placed.size());
+    QRect placedFrame(QPoint(),
+                      clientSize.boundedTo(largestClient).expandedTo(window->minimumSize()));
+    placedFrame = placedFrame.marginsAdded(frame);
+    const QRect usable =
+        usersPlace ? availableArea(screen) : usableArea(screen, placedFrame.size());
     if (place == Place::Centred) {
         const QWidget *parent = window->parentWidget();
-        placed.moveCenter(parent ? framed(parent->window()).center() : area.center());
+        placedFrame.moveCenter(parent ? framed(parent->window()).center() : usable.center());
     } else if (place == Place::KeepCentre) {
-        placed.moveCenter(givenFrame.center());
+        placedFrame.moveCenter(givenFrame.center());
     } else {
-        placed.moveTopLeft(frameBefore.topLeft());
+        placedFrame.moveTopLeft(frameBefore.topLeft());
     }
-    placed = movedInside(placed, area);
-    window->setGeometry(placed.marginsRemoved(frame));
-    return placed;
+    placedFrame = movedInside(placedFrame, usable);
+    window->setGeometry(placedFrame.marginsRemoved(frame));
+    return placedFrame;
 }
 
 // Fits its window to the screen each time the window is shown, before it is
