@@ -293,8 +293,8 @@ protected:
         if (event->type() == QEvent::Expose && !m_mapped) {
             m_mapped = true;
             m_window->setWindowState(Qt::WindowMaximized);
-            // The program learns the geometry that goes with it before the
-            // exposure, too.
+            // The window system tells the program of it, and of the geometry
+            // that goes with it, before the program sees the exposure.
             QCoreApplication::processEvents();
         }
         return false;
@@ -362,9 +362,9 @@ private slots:
     }
 
     // Centred on a main window in the corner of the screen, each window is
-    // moved inside it, frame included, with room for the panels and docks, and its
-    // buttons are whole, on its first opening and the next. The main window
-    // opens on the primary screen.
+    // moved inside it, frame included, with room for the panels and docks,
+    // and its buttons are whole, on its first opening and the next. The main
+    // window opens on the primary screen.
     void everyWindowStaysInside()
     {
         QFETCH(QString, window);
