@@ -9,7 +9,7 @@
 // with the configuration dialog open; with --scaled, on a screen scaled to
 // 200 %, the main window after the scan. With --hold, on a desktop it cannot
 // picture itself (two monitors, a Wayland compositor), it opens the same
-// dialog over the main window on the last monitor, says "shown" and waits
+// dialog over the main window on the primary monitor, says "shown" and waits
 // for a line on its input, while scripts/screenshots takes the picture.
 
 #include "benchsupport.h"
@@ -138,12 +138,11 @@ int pictureSmallScreen(PromptAnswers &answers)
     });
 }
 
-// The same on the last monitor, where the main window opens as on a laptop's
-// own screen beside a larger one, held open until a line arrives on the input.
+// The same on the primary monitor, where the main window opens, held open
+// until a line arrives on the input.
 int holdConfiguration(PromptAnswers &answers)
 {
     BenchWindow window;
-    window.move(QGuiApplication::screens().last()->geometry().topLeft());
     return showConfiguration(window, answers, [](QDialog *) {
         std::printf("shown\n");
         std::fflush(stdout);

@@ -20,26 +20,6 @@ void resizeToDesign(QWidget *form, const QSize &designSize);
 // a text changes, for the label first, then for its window.
 void growToContents(QWidget *widget, const QSize &designMinimum);
 
-// Fits a window to the screen its parent is on (a window without a parent:
-// the screen it opens on), each time it is shown. It opens at its full size
-// (its size grown until no page of its tool boxes needs a scroll bar) where
-// the screen has room, and smaller where it has not, so that only the pages
-// that do not fit scroll; it is never larger than the screen's available
-// area less the window frame, and where the toolkit cannot tell that area
-// (it gives the whole screen), it leaves room for a panel at the top and at
-// the bottom. It is placed centred on its parent (a window without one:
-// centred in the area) and moved wholly inside that area, frame included.
-// Once on screen, it is fitted again if its frame differs from the guess.
-// Its minimum keeps only the width that shows the widest page without a
-// horizontal scroll bar, so the user can make it lower.
-void fitToScreen(QWidget *window);
-
-// Fits a shown window again after its contents grew: as fitToScreen, but it
-// keeps its centre; one the user has moved or resized keeps its place and
-// size instead, as far as its contents let it. Either way it stays inside
-// the available area.
-void refitOnScreen(QWidget *window);
-
 // A built-in picture (":/images/<name>") drawn for the screens' device pixel
 // ratio: above 1 the picture drawn at twice the size, "<name>@2x.png", as
 // QIcon takes it by itself.

@@ -4,6 +4,7 @@
 #include "messageerr.h"
 #include "newpas.h"
 #include "texthelpers.h"
+#include "windowfit.h"
 
 #include <QRegularExpressionValidator>
 

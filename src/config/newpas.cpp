@@ -3,6 +3,7 @@
 #include "formsupport.h"
 #include "messageerr.h"
 #include "messages.h"
+#include "windowfit.h"
 
 NewPas::NewPas(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

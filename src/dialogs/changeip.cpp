@@ -4,6 +4,7 @@
 #include "messageerr.h"
 #include "messages.h"
 #include "texthelpers.h"
+#include "windowfit.h"
 
 ChangeIP::ChangeIP(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

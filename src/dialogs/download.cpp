@@ -1,6 +1,7 @@
 #include "download.h"
 
 #include "formsupport.h"
+#include "windowfit.h"
 
 Download::Download(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

@@ -1,6 +1,7 @@
 #include "infomes2.h"
 
 #include "formsupport.h"
+#include "windowfit.h"
 
 InfoMes2::InfoMes2(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

@@ -1,6 +1,7 @@
 #include "infomessage.h"
 
 #include "formsupport.h"
+#include "windowfit.h"
 
 InfoMessage::InfoMessage(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

@@ -1,6 +1,7 @@
 #include "messageerr.h"
 
 #include "formsupport.h"
+#include "windowfit.h"
 
 MessageErr::MessageErr(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

@@ -1,6 +1,7 @@
 #include "password.h"
 
 #include "formsupport.h"
+#include "windowfit.h"
 
 Password::Password(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

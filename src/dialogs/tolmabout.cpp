@@ -2,6 +2,7 @@
 
 #include "formsupport.h"
 #include "tolmversion.h"
+#include "windowfit.h"
 
 TolmAbout::TolmAbout(QWidget *parent, const char *name, Qt::WindowFlags fl)
     : QWidget(parent, fl)

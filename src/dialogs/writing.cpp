@@ -1,6 +1,7 @@
 #include "writing.h"
 
 #include "formsupport.h"
+#include "windowfit.h"
 
 Writing::Writing(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

@@ -4,6 +4,7 @@
 #include "formsupport.h"
 #include "messageerr.h"
 #include "monitor.h"
+#include "windowfit.h"
 #include "writing.h"
 
 #include <QTimerEvent>

@@ -2,6 +2,7 @@
 
 #include "formsupport.h"
 #include "records.h"
+#include "windowfit.h"
 
 DateTime::DateTime(QWidget *parent, const char *name, bool modal, Qt::WindowFlags fl)
     : QDialog(parent, fl)

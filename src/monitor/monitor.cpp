@@ -2,6 +2,7 @@
 
 #include "formsupport.h"
 #include "records.h"
+#include "windowfit.h"
 
 #include <cstring>
 

@@ -1,6 +1,9 @@
 #include "everywindow.h"
 #include "testregistry.h"
 
+#include "infomessage.h"
+#include "messageerr.h"
+#include "messages.h"
 #include "monitor.h"
 
 #include <QAbstractButton>
@@ -15,30 +18,47 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBox>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
 
-// The panels a window keeps clear of where the screen does not tell where
-// they are (the offscreen platform never does): one at the top and one at
-// the bottom, as high as common desktops' panels.
+// The panels and docks a window keeps clear of where the screen does not
+// tell where they are (the offscreen platform never does): a panel at the
+// top and one at the bottom, as high as common desktops' panels, and a dock
+// at the left and one at the right, as wide as the widest common dock.
 constexpr int PanelHeight = 48;
+constexpr int DockWidth = 64;
 
 QString text(const QRectF &rect)
 {
     return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
-// The screen the windows' owner is on: the last of the desktop's monitors.
+// The screen the windows' owner is on: the last of the desktop's monitors
+// from left to right.
 QScreen *ownerScreen()
 {
-    return QGuiApplication::screens().last();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return *std::max_element(screens.begin(), screens.end(), [](QScreen *a, QScreen *b) {
+        return a->geometry().x() < b->geometry().x();
+    });
+}
+
+// Another of the desktop's monitors than the owner's, if there is one.
+QScreen *otherScreen()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const auto other = std::find_if(screens.begin(), screens.end(),
+                                    [](QScreen *screen) { return screen != ownerScreen(); });
+    return other == screens.end() ? nullptr : *other;
 }
 
 // A screen as the test's configuration file describes it, in device pixels:
@@ -66,14 +86,23 @@ QRectF inDevicePixels(const QRect &rect, const QScreen *screen)
 }
 
 // The height a dialog may take, frame included, with room for both panels.
-qreal roomyHeight(const QScreen *screen)
+qreal heightLeftByPanels(const QScreen *screen)
 {
     return deviceGeometry(screen).height() / screen->devicePixelRatio() - 2 * PanelHeight;
 }
 
+// The room a panel or dock needs at each of two opposite edges, in device
+// pixels: as much as it takes, or half of what a window leaves free, of
+// which a logical pixel may go to rounding.
+qreal roomNeeded(int room, qreal length, qreal windowLength, qreal ratio)
+{
+    return qMin(room * ratio, (length - windowLength) / 2 - ratio);
+}
+
 // What is wrong with where a shown window lies on a screen, to the device
-// pixel: its frame outside the screen, or, unless the user has put it there,
-// less room for a panel above or below it than its minimum height leaves.
+// pixel: its frame outside the screen, or, unless the user has moved or sized
+// it, less room for a panel above or below it than its minimum height leaves,
+// or for a dock beside it than its width leaves.
 QString placementFault(const QWidget *window, const QScreen *screen, bool placedByUser = false)
 {
     const QRectF device = deviceGeometry(screen);
@@ -84,17 +113,25 @@ QString placementFault(const QWidget *window, const QScreen *screen, bool placed
         return QString();
     const qreal ratio = screen->devicePixelRatio();
     const int margins = window->frameGeometry().height() - window->height();
-    const qreal spare = device.height() - (window->minimumHeight() + margins) * ratio;
-    // A logical pixel of it may go to rounding.
-    const qreal need = qMin(PanelHeight * ratio, spare / 2 - ratio);
+    const qreal lowest = (window->minimumHeight() + margins) * ratio;
+    const qreal panel = roomNeeded(PanelHeight, device.height(), lowest, ratio);
     const qreal above = frame.top() - device.top();
     const qreal below = device.bottom() - frame.bottom();
-    if (above < need || below < need)
+    if (above < panel || below < panel)
         return QString("frame %1 leaves %2 px above and %3 below for a panel, not %4")
             .arg(text(frame))
             .arg(above)
             .arg(below)
-            .arg(need);
+            .arg(panel);
+    const qreal dock = roomNeeded(DockWidth, device.width(), frame.width(), ratio);
+    const qreal left = frame.left() - device.left();
+    const qreal right = device.right() - frame.right();
+    if (left < dock || right < dock)
+        return QString("frame %1 leaves %2 px at the left and %3 at the right for a dock, not %4")
+            .arg(text(frame))
+            .arg(left)
+            .arg(right)
+            .arg(dock);
     return QString();
 }
 
@@ -115,16 +152,20 @@ QString shownFault(QWidget *window, const QScreen *screen)
     return placementFault(window, screen);
 }
 
-// Puts the main window's stand-in in the middle of its screen, or in its
-// bottom right corner, from where a dialog centred on it reaches out.
-void putOwner(QWidget &owner, bool corner)
+// Where the main window's stand-in goes on its screen: in the middle, or
+// where a dialog centred on it reaches out, at the left edge or in the
+// bottom right corner.
+enum class OwnerAt { Middle, LeftEdge, Corner };
+
+void putOwner(QWidget &owner, OwnerAt at)
 {
     QRect frame = owner.frameGeometry();
     const QRect screen = ownerScreen()->geometry();
-    if (corner)
+    frame.moveCenter(screen.center());
+    if (at == OwnerAt::LeftEdge)
+        frame.moveLeft(screen.left());
+    else if (at == OwnerAt::Corner)
         frame.moveBottomRight(screen.bottomRight());
-    else
-        frame.moveCenter(screen.center());
     owner.move(frame.topLeft());
 }
 
@@ -235,6 +276,35 @@ bool sharpAt(const QIcon &icon, qreal ratio)
     });
 }
 
+// Maximises a window as it is first exposed, before the program sees the
+// exposure, as a window manager does that maximises a window as it maps it.
+class MaximiseWhenMapped : public QObject
+{
+public:
+    explicit MaximiseWhenMapped(QWidget *window) : m_window(window)
+    {
+        // Filters installed later see an event first.
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && !m_mapped) {
+            m_mapped = true;
+            m_window->setWindowState(Qt::WindowMaximized);
+            // The window system tells the program of it, and of the geometry
+            // that goes with it, before the program sees the exposure.
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_mapped = false;
+};
+
 } // namespace
 
 // The windows on the screens people have. Each function runs once on each
@@ -253,8 +323,9 @@ private slots:
 
     // At its full size where the screen has room, smaller where it has not,
     // and then only the pages that do not fit scroll; the frame is inside
-    // the screen with room for its panels, and the buttons below the tool
-    // box are whole, on every opening.
+    // the screen with room for its panels and docks, and the buttons below
+    // the tool box are whole, on every opening: over a main window in the
+    // middle of the screen, beside a dock at the left edge, or in the corner.
     void dialogFitsTheScreen()
     {
         QFETCH(QString, window);
@@ -265,10 +336,10 @@ private slots:
         auto *box = dialog->findChild<QToolBox *>();
         QVERIFY(box);
 
-        for (const bool corner : {false, true}) {
-            putOwner(owner, corner);
+        for (const OwnerAt at : {OwnerAt::Middle, OwnerAt::LeftEdge, OwnerAt::Corner}) {
+            putOwner(owner, at);
             VERIFY_NO_FAULT(shownFault(dialog.get(), screen));
-            if (!corner)
+            if (at == OwnerAt::Middle)
                 VERIFY_NO_FAULT(offCentre(dialog.get(), owner.frameGeometry()));
             const QStringList cut = buttonsOutOfReach(dialog.get());
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
@@ -276,7 +347,7 @@ private slots:
             QVERIFY2(dialog->minimumHeight() < dialog->height(),
                      qPrintable(QString("minimum height %1").arg(dialog->minimumHeight())));
             QVERIFY(dialog->minimumWidth() <= screen->geometry().width());
-            const bool filled = dialog->frameGeometry().height() + 2 >= roomyHeight(screen);
+            const bool filled = dialog->frameGeometry().height() + 2 >= heightLeftByPanels(screen);
             const QStringList faults = pageFaults(box, filled);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
             dialog->hide();
@@ -291,15 +362,15 @@ private slots:
     }
 
     // Centred on a main window in the corner of the screen, each window is
-    // moved inside it, frame included, with room for the panels, and its
-    // buttons are whole, on its first opening and the next. The main window
-    // opens on the primary screen.
+    // moved inside it, frame included, with room for the panels and docks,
+    // and its buttons are whole, on its first opening and the next. The main
+    // window opens on the primary screen.
     void everyWindowStaysInside()
     {
         QFETCH(QString, window);
         QWidget owner;
         QVERIFY(showOwner(owner));
-        putOwner(owner, true);
+        putOwner(owner, OwnerAt::Corner);
         const std::unique_ptr<QWidget> made = makeWindow(window, "There is no reply", &owner);
         QScreen *screen = window == "main" ? QGuiApplication::primaryScreen() : ownerScreen();
         for (int opening = 1; opening <= 2; ++opening) {
@@ -314,7 +385,8 @@ private slots:
     }
 
     // The main window opens at its design size where the screen has room for
-    // it and the panels, smaller where it has not, centred on its screen.
+    // it and the panels, smaller where it has not, centred on the primary
+    // screen, which need not be the one at the desktop's origin.
     void mainWindowFitsTheScreen()
     {
         QScreen *screen = QGuiApplication::primaryScreen();
@@ -326,7 +398,7 @@ private slots:
         VERIFY_NO_FAULT(placementFault(main.get(), screen));
         VERIFY_NO_FAULT(offCentre(main.get(), screen->geometry()));
         const int margins = main->frameGeometry().height() - main->height();
-        if (design.height() + margins <= roomyHeight(screen))
+        if (design.height() + margins <= heightLeftByPanels(screen))
             QCOMPARE(main->size(), design);
         else
             QVERIFY2(main->height() < design.height(),
@@ -339,45 +411,111 @@ private slots:
         QTest::newRow("left as opened") << "";
         QTest::newRow("moved by the user") << "moved";
         QTest::newRow("made lower by the user") << "lowered";
+        if (otherScreen())
+            QTest::newRow("moved onto the other screen") << "moved away";
     }
 
     // The records arrive after the monitor is shown, and its columns widen
     // to the longest message: it keeps its centre on the main window, or,
     // moved or resized by the user, where and as high as the user left it,
-    // inside the screen. Opened again, it is centred again.
+    // inside the screen it is on. Then the date format switched and switched
+    // back leaves it where it is. Opened again, it is centred again.
     void monitorKeepsItsPlaceAsRecordsArrive()
     {
         QFETCH(QString, user);
-        QScreen *screen = ownerScreen();
         QWidget owner;
         QVERIFY(showOwner(owner));
-        putOwner(owner, false);
+        putOwner(owner, OwnerAt::Middle);
         Monitor monitor(&owner, "Monitor", true);
-        VERIFY_NO_FAULT(shownFault(&monitor, screen));
+        VERIFY_NO_FAULT(shownFault(&monitor, ownerScreen()));
         VERIFY_NO_FAULT(offCentre(&monitor, owner.frameGeometry()));
 
-        // Up towards where a panel may be, or lower.
-        if (user == "moved")
+        // Up towards where a panel may be, lower, or into the middle of
+        // another monitor.
+        QScreen *screen = ownerScreen();
+        if (user == "moved") {
             monitor.move(monitor.pos() - QPoint(30, 20));
-        else if (user == "lowered")
+        } else if (user == "lowered") {
             monitor.resize(monitor.width(), qMax(monitor.minimumHeight(), monitor.height() - 20));
+        } else if (user == "moved away") {
+            screen = otherScreen();
+            QRect frame = monitor.frameGeometry();
+            frame.moveCenter(screen->geometry().center());
+            monitor.move(frame.topLeft());
+            QCOMPARE(monitor.screen(), screen);
+        }
         const QRect left = monitor.frameGeometry();
         const int width = monitor.width();
         showLongestRecords(monitor);
         QVERIFY2(monitor.width() > width, "the columns did not widen");
-        VERIFY_NO_FAULT(placementFault(&monitor, screen, user == "moved"));
+        QCOMPARE(monitor.screen(), screen);
+        VERIFY_NO_FAULT(placementFault(&monitor, screen, !user.isEmpty()));
         if (user.isEmpty()) {
             VERIFY_NO_FAULT(offCentre(&monitor, owner.frameGeometry()));
         } else {
             QCOMPARE(monitor.frameGeometry().topLeft(), left.topLeft());
             QCOMPARE(monitor.frameGeometry().height(), left.height());
         }
+        const QRect shown = monitor.frameGeometry();
+        for (QRadioButton *order : {monitor.radioButtonM, monitor.radioButtonD}) {
+            order->click();
+            QCOMPARE(monitor.frameGeometry(), shown);
+        }
 
         monitor.hide();
-        VERIFY_NO_FAULT(shownFault(&monitor, screen));
+        VERIFY_NO_FAULT(shownFault(&monitor, ownerScreen()));
         VERIFY_NO_FAULT(offCentre(&monitor, owner.frameGeometry()));
         monitor.showData();
         VERIFY_NO_FAULT(offCentre(&monitor, owner.frameGeometry()));
+    }
+
+    void boxKeepsItsCentreAsItsTextGrows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("error") << "error";
+        QTest::newRow("question") << "question";
+    }
+
+    // A box on screen that is given a longer text grows about the centre it
+    // had, on the main window, and stays inside the screen.
+    void boxKeepsItsCentreAsItsTextGrows()
+    {
+        QFETCH(QString, window);
+        QScreen *screen = ownerScreen();
+        QWidget owner;
+        QVERIFY(showOwner(owner));
+        putOwner(owner, OwnerAt::Middle);
+        const std::unique_ptr<QWidget> box = makeWindow(window, msg::CrcError, &owner);
+        VERIFY_NO_FAULT(shownFault(box.get(), screen));
+        VERIFY_NO_FAULT(offCentre(box.get(), owner.frameGeometry()));
+        const int width = box->width();
+        if (auto *error = qobject_cast<MessageErr *>(box.get()))
+            error->ShowText(msg::UploadUnconfirmed, QColor(100, 10, 10));
+        else
+            qobject_cast<InfoMessage *>(box.get())->showText(msg::UploadUnconfirmed, Qt::black);
+        QVERIFY2(box->width() > width, "the box did not grow");
+        VERIFY_NO_FAULT(placementFault(box.get(), screen));
+        VERIFY_NO_FAULT(offCentre(box.get(), owner.frameGeometry()));
+    }
+
+    // A main window that the window manager maximises as it maps it stays
+    // as large as the window manager made it once it is on screen.
+    void maximisedMainWindowIsLeftAlone()
+    {
+        const std::unique_ptr<QWidget> main = makeWindow("main", QString(), nullptr);
+        main->show();
+        MaximiseWhenMapped windowManager(main.get());
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        // The geometries asked for arrive after the exposure.
+        QCoreApplication::processEvents();
+        QVERIFY(main->isMaximized());
+        // Less a pixel that goes to rounding at a fractional scale.
+        const QSize missing =
+            main->screen()->availableGeometry().size() - main->frameGeometry().size();
+        QVERIFY2(missing.width() <= 1 && missing.height() <= 1,
+                 qPrintable(QString("%1 x %2 px short of the screen's area")
+                                .arg(missing.width())
+                                .arg(missing.height())));
     }
 
     void picturesAreDrawnForTheScreen_data()
