@@ -189,15 +189,8 @@ int main(int argc, char **argv)
     const QCommandLineOption seedOption(
         QStringLiteral("seed"),
         QStringLiteral("Seed of --lose and --doubled (default 1)."), QStringLiteral("N"));
-    parser.addOption(devicesOption);
-    parser.addOption(passwordOption);
-    parser.addOption(recordsOption);
-    parser.addOption(twiceOption);
-    parser.addOption(indexByteOption);
-    parser.addOption(alikeOption);
-    parser.addOption(loseOption);
-    parser.addOption(doubledOption);
-    parser.addOption(seedOption);
+    parser.addOptions({devicesOption, passwordOption, recordsOption, twiceOption, indexByteOption,
+                       alikeOption, loseOption, doubledOption, seedOption});
     parser.process(app);
 
     bool ok = false;
